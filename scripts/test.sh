@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless inside a
+# private network namespace: only loopback exists there, so no test packet,
+# mDNS query or catalogue request can leave the machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+exec $SUDO unshare -n -- bash -c '
+  set -e
+  ip link set lo up
+  export QT_QPA_PLATFORM=offscreen
+  ctest --preset dev "$@"
+' bash "$@"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "utils/IconMap.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace boost::json {
+class object;
+}
+
+namespace corvane {
+
+// A section reference of a catalogue entry.
+struct CategoryData
+{
+    QString name;
+    IconGlyph icon;
+    QString subsection; // empty: no subsection
+    IconGlyph subicon;
+
+    static CategoryData FromManual(const QString &name, const QString &iconName);
+    static CategoryData FromDynamic(const boost::json::object &section); // throws on a bad reference
+};
+
+// One member of "arch.specific".
+struct ContainerModelArchSpecific
+{
+    std::optional<bool> isPublic;
+    qint64 size = 0;
+    QStringList versions;
+    QList<std::pair<QString, QString>> additionalTerms; // title -> address, document order
+    std::optional<QString> sources;
+
+    static ContainerModelArchSpecific fromJson(const boost::json::object &record); // throws
+};
+
+// One catalogue entry. Owned by the store's `containers`; every other list
+// holds pointers to the same entries.
+struct ContainerModel
+{
+    QString name;
+    QStringList arch;
+    std::optional<QString> summary;
+    std::optional<QString> description;
+    std::optional<QString> video;
+    QStringList mandatoryDependencies;
+    QStringList recommendedDependencies;
+    QStringList categories;
+    QStringList conflicts;
+    QList<CategoryData> section;
+    std::optional<QString> license;
+    QStringList capabilities;
+    QStringList versions;
+    QList<std::pair<QString, ContainerModelArchSpecific>> archSpecific; // document order
+    QStringList supersededBy;
+
+    // Decoded once when read (Base64 -> gzip -> image file bytes); empty when none.
+    QByteArray pictureBytes;
+    bool isNewRelease = false;
+
+    // Status, ruled by the cart and status pass.
+    bool inCart = false;
+    bool isInstalled = false;
+    std::optional<QString> selectedVersion;
+    bool isSupported = true;
+    QStringList statusMessages; // insertion-ordered, no repeats
+    bool beingInstalled = false;
+
+    static ContainerModel fromJson(const boost::json::object &entry); // throws on an invalid entry
+
+    const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
+    template <typename Test>
+    bool trueForAnyArch(const QStringList &architectures, Test test) const
+    {
+        for (const auto &[architecture, record] : archSpecific) {
+            if (architectures.contains(architecture) && test(record))
+                return true;
+        }
+        return false;
+    }
+    QString sizeForArch(const QStringList &architectures) const;
+    QString dynamicDescription(const std::optional<QString> &address) const;
+    void addStatusMessage(const QString &message)
+    {
+        if (!statusMessages.contains(message))
+            statusMessages.append(message);
+    }
+};
+
+} // namespace corvane

@@ -1,0 +1,136 @@
+#include "providers/ContainerListModel.h"
+
+#include <QSet>
+#include <QUrl>
+
+namespace corvane {
+
+ContainerListModel::ContainerListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int ContainerListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant ContainerListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ContainerModel &c = *m_entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return c.name;
+    case SummaryRole:
+        return c.summary.value_or(QString());
+    case DescriptionRole:
+        return c.description.value_or(QString());
+    case LicenseRole:
+        return c.license.value_or(QString());
+    case PictureRole:
+        return c.pictureBytes.isEmpty()
+                   ? QString()
+                   : QStringLiteral("image://container/") + QString::fromLatin1(QUrl::toPercentEncoding(c.name));
+    case InCartRole:
+        return c.inCart;
+    case IsInstalledRole:
+        return c.isInstalled;
+    case IsSupportedRole:
+        return c.isSupported;
+    case BeingInstalledRole:
+        return c.beingInstalled;
+    case IsNewReleaseRole:
+        return c.isNewRelease;
+    case StatusMessagesRole:
+        return c.statusMessages;
+    case SelectedVersionRole:
+        return c.selectedVersion.value_or(QString());
+    case VersionsRole:
+        return c.versions;
+    case CategoriesRole:
+        return c.categories;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ContainerListModel::roleNames() const
+{
+    return {
+        {NameRole, "name"},
+        {SummaryRole, "summary"},
+        {DescriptionRole, "description"},
+        {LicenseRole, "license"},
+        {PictureRole, "picture"},
+        {InCartRole, "inCart"},
+        {IsInstalledRole, "isInstalled"},
+        {IsSupportedRole, "isSupported"},
+        {BeingInstalledRole, "beingInstalled"},
+        {IsNewReleaseRole, "isNewRelease"},
+        {StatusMessagesRole, "statusMessages"},
+        {SelectedVersionRole, "selectedVersion"},
+        {VersionsRole, "versions"},
+        {CategoriesRole, "categories"},
+    };
+}
+
+void ContainerListModel::setEntries(const QList<ContainerModel *> &target)
+{
+    const int before = count();
+
+    // 1. Drop rows that are not wanted any more, as contiguous ranges from the end.
+    const QSet<ContainerModel *> wanted(target.cbegin(), target.cend());
+    for (int row = int(m_entries.size()) - 1; row >= 0;) {
+        if (wanted.contains(m_entries[row])) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && !wanted.contains(m_entries[first - 1]))
+            --first;
+        beginRemoveRows({}, first, row);
+        m_entries.remove(first, row - first + 1);
+        endRemoveRows();
+        row = first - 1;
+    }
+
+    // 2. Walk the target: keep, move an existing row up, or insert a run of new rows.
+    QSet<ContainerModel *> present(m_entries.cbegin(), m_entries.cend());
+    for (int i = 0; i < target.size();) {
+        if (i < m_entries.size() && m_entries[i] == target[i]) {
+            ++i;
+            continue;
+        }
+        if (present.contains(target[i])) {
+            const int from = int(m_entries.indexOf(target[i], i));
+            beginMoveRows({}, from, from, {}, i);
+            m_entries.move(from, i);
+            endMoveRows();
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < target.size() && !present.contains(target[last + 1]))
+            ++last;
+        beginInsertRows({}, i, last);
+        for (int k = i; k <= last; ++k) {
+            m_entries.insert(k, target[k]);
+            present.insert(target[k]);
+        }
+        endInsertRows();
+        i = last + 1;
+    }
+
+    if (count() != before)
+        emit countChanged();
+}
+
+void ContainerListModel::refreshStatus()
+{
+    if (m_entries.isEmpty())
+        return;
+    emit dataChanged(index(0), index(count() - 1),
+                     {InCartRole, IsInstalledRole, IsSupportedRole, BeingInstalledRole,
+                      StatusMessagesRole, SelectedVersionRole});
+}
+
+} // namespace corvane

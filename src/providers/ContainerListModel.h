@@ -1,0 +1,58 @@
+#pragma once
+
+#include "models/ContainerModel.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+namespace corvane {
+
+// A view on some of the store's entries (displayed, cart, all). It never resets:
+// a new list of entries is applied as removes, inserts and moves, and a status
+// pass as dataChanged, so views keep their scroll position and delegates.
+class ContainerListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        SummaryRole,
+        DescriptionRole,
+        LicenseRole,
+        PictureRole, // image provider address, or empty for the placeholder
+        InCartRole,
+        IsInstalledRole,
+        IsSupportedRole,
+        BeingInstalledRole,
+        IsNewReleaseRole,
+        StatusMessagesRole,
+        SelectedVersionRole,
+        VersionsRole,
+        CategoriesRole,
+    };
+    Q_ENUM(Role)
+
+    explicit ContainerListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_entries.size()); }
+    const QList<ContainerModel *> &entries() const { return m_entries; }
+    ContainerModel *at(int row) const { return m_entries.value(row); }
+
+    // Brings the rows to `entries` with the fewest row changes it can find.
+    void setEntries(const QList<ContainerModel *> &entries);
+    // The entries' status fields changed: tell the views, rows stay.
+    void refreshStatus();
+
+signals:
+    void countChanged();
+
+private:
+    QList<ContainerModel *> m_entries;
+};
+
+} // namespace corvane

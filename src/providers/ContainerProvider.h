@@ -1,0 +1,255 @@
+#pragma once
+
+#include "models/ContainerModel.h"
+#include "providers/ContainerListModel.h"
+#include "utils/AsyncLock.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+class ContainerService;
+
+// The one store of mutable application state. Every operation that changes
+// fields ends with one `notified()`; screens read the store again then. Each
+// field also has its own change signal so QML bindings update on a real change only.
+class ContainerProvider : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ContainerProvider)
+
+    // Where dialogs and the error bar open: the last screen that set it.
+    Q_PROPERTY(QObject *context READ context WRITE setContext NOTIFY contextChanged FINAL)
+
+    // Catalogue and filters.
+    Q_PROPERTY(corvane::ContainerListModel *containers READ containersModel CONSTANT FINAL)
+    Q_PROPERTY(corvane::ContainerListModel *displayedContainers READ displayedModel CONSTANT FINAL)
+    Q_PROPERTY(corvane::ContainerListModel *cart READ cartModel CONSTANT FINAL)
+    Q_PROPERTY(QStringList architectures READ architectures NOTIFY architecturesChanged FINAL)
+    Q_PROPERTY(QStringList licenses READ licenses NOTIFY licensesChanged FINAL)
+    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY sectionFilterChanged FINAL)
+    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY subSectionFilterChanged FINAL)
+    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY licenseFilterChanged FINAL)
+    Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
+    Q_PROPERTY(bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
+    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+
+    // What the device reports.
+    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY deviceArchitecturesChanged FINAL)
+    Q_PROPERTY(QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
+    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY installedContainersChanged FINAL)
+    Q_PROPERTY(QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
+    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY processingContainersChanged FINAL)
+    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY deviceCapabilitiesChanged FINAL)
+    // Each element {"name", "value"}, in the device's order.
+    Q_PROPERTY(QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged FINAL)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged FINAL)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY onlineChanged FINAL)
+    Q_PROPERTY(QString deviceArch READ deviceArch NOTIFY deviceArchChanged FINAL)
+    Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceVersionChanged FINAL)
+    Q_PROPERTY(QString deviceIp READ deviceIpText NOTIFY deviceIpChanged FINAL)
+    Q_PROPERTY(bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
+    Q_PROPERTY(bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
+    Q_PROPERTY(QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
+    Q_PROPERTY(QVariantMap screensSettings READ screensSettings NOTIFY screensSettingsChanged FINAL)
+    Q_PROPERTY(QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
+
+    // Devices found on the network: each element {"name", "address"}, first insertion order.
+    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
+
+    // [properties: device link]
+
+    // [properties: catalogue]
+
+    // [properties: cart and installation]
+
+    // [properties: discovery]
+
+public:
+    explicit ContainerProvider(QObject *parent = nullptr);
+    ~ContainerProvider() override;
+
+    ContainerService &containerService() const { return *m_containerService; }
+    AsyncLock &statusLock() { return m_statusLock; }
+
+    QObject *context() const { return m_context; }
+    void setContext(QObject *context);
+
+    // ---- catalogue, filters ----
+    const std::vector<std::unique_ptr<ContainerModel>> &containers() const { return m_containers; }
+    const QList<ContainerModel *> &displayedContainers() const { return m_displayed.entries(); }
+    const QList<ContainerModel *> &cart() const { return m_cartList.entries(); }
+    ContainerListModel *containersModel() { return &m_all; }
+    ContainerListModel *displayedModel() { return &m_displayed; }
+    ContainerListModel *cartModel() { return &m_cartList; }
+    QStringList architectures() const { return m_architectures; }
+    QStringList licenses() const { return m_licenses; }
+    QString sectionFilter() const { return m_sectionFilter; }
+    void setSectionFilter(const QString &value);
+    QString subSectionFilter() const { return m_subSectionFilter; }
+    void setSubSectionFilter(const QString &value);
+    QStringList licenseFilter() const { return m_licenseFilter; }
+    void setLicenseFilter(const QStringList &value);
+    QString nameFilter() const { return m_nameFilter; }
+    void setNameFilter(const QString &value);
+    bool publicFilter() const { return m_publicFilter; }
+    void setPublicFilter(bool value);
+    QString selectedContainerName() const { return m_selectedContainerName; }
+    void setSelectedContainerName(const QString &value);
+    bool isLoading() const { return m_isLoading; }
+
+    // ---- device state ----
+    QStringList deviceArchitectures() const { return m_deviceArchitectures; }
+    QStringList lockedContainers() const { return m_lockedContainers; }
+    QStringList installedContainers() const { return m_installedContainers; }
+    QStringList runningContainers() const { return m_runningContainers; }
+    QStringList processingContainers() const { return m_processingContainers; }
+    QStringList deviceCapabilities() const { return m_deviceCapabilities; }
+    QVariantList deviceIpAddresses() const { return m_deviceIpAddresses; }
+    bool authenticated() const { return m_authenticated; }
+    bool connected() const { return m_connected; }
+    bool connecting() const { return m_connecting; }
+    bool online() const { return m_online; }
+    QString deviceArch() const { return m_deviceArch; }
+    QString deviceVersion() const { return m_deviceVersion; }
+    std::optional<QString> deviceIp() const { return m_deviceIp; }
+    QString deviceIpText() const { return m_deviceIp.value_or(QString()); }
+    bool replicationRunning() const { return m_replicationRunning; }
+    bool replicationEnabled() const { return m_replicationEnabled; }
+    QString replicationSource() const { return m_replicationSource; }
+    QVariantMap screensSettings() const { return m_screensSettings; }
+    QStringList screensAvailable() const { return m_screensAvailable; }
+
+    // ---- discovery ----
+    const QList<std::pair<QString, QString>> &discoveredDevices() const { return m_discoveredDevices; }
+    QVariantList discoveredDevicesList() const;
+
+    // ---- device messages and connection reports ----
+    void onConnectingStatusChanged(bool value);
+
+    // [operations: device link]
+
+    // [operations: catalogue]
+
+    // [operations: cart and installation]
+
+    // [operations: discovery]
+
+signals:
+    // The store changed: observers read what they need again.
+    void notified();
+
+    void contextChanged();
+    void architecturesChanged();
+    void licensesChanged();
+    void sectionFilterChanged();
+    void subSectionFilterChanged();
+    void licenseFilterChanged();
+    void nameFilterChanged();
+    void publicFilterChanged();
+    void selectedContainerNameChanged();
+    void isLoadingChanged();
+    void deviceArchitecturesChanged();
+    void lockedContainersChanged();
+    void installedContainersChanged();
+    void runningContainersChanged();
+    void processingContainersChanged();
+    void deviceCapabilitiesChanged();
+    void deviceIpAddressesChanged();
+    void authenticatedChanged();
+    void connectedChanged();
+    void connectingChanged();
+    void onlineChanged();
+    void deviceArchChanged();
+    void deviceVersionChanged();
+    void deviceIpChanged();
+    void replicationRunningChanged();
+    void replicationEnabledChanged();
+    void replicationSourceChanged();
+    void screensSettingsChanged();
+    void screensAvailableChanged();
+    void discoveredDevicesChanged();
+
+    // [signals: device link]
+
+    // [signals: catalogue]
+
+    // [signals: cart and installation]
+
+    // [signals: discovery]
+
+protected:
+    void notify() { emit notified(); }
+
+    // Assigns and emits the field's own signal when the value really changes.
+    template <typename T>
+    bool assign(T &field, const T &value, void (ContainerProvider::*changed)())
+    {
+        if (field == value)
+            return false;
+        field = value;
+        emit(this->*changed)();
+        return true;
+    }
+
+private:
+    AsyncLock m_statusLock;
+    QPointer<QObject> m_context;
+    ContainerService *m_containerService = nullptr;
+
+    std::vector<std::unique_ptr<ContainerModel>> m_containers;
+    ContainerListModel m_all;
+    ContainerListModel m_displayed;
+    ContainerListModel m_cartList;
+    QStringList m_architectures;
+    QStringList m_licenses;
+    QString m_sectionFilter;
+    QString m_subSectionFilter;
+    QStringList m_deviceArchitectures;
+    QStringList m_licenseFilter;
+    QStringList m_lockedContainers;
+    QString m_nameFilter;
+    bool m_publicFilter = false;
+    QString m_selectedContainerName;
+    bool m_isLoading = true;
+    QList<std::pair<QString, QString>> m_discoveredDevices;
+    QStringList m_installedContainers;
+    QStringList m_runningContainers;
+    QStringList m_processingContainers;
+    QStringList m_deviceCapabilities;
+    QVariantList m_deviceIpAddresses;
+    bool m_authenticated = false;
+    bool m_connected = false;
+    bool m_connecting = false;
+    bool m_online = false;
+    QString m_deviceArch;
+    QString m_deviceVersion;
+    std::optional<QString> m_deviceIp;
+    bool m_replicationRunning = false;
+    bool m_replicationEnabled = false;
+    QString m_replicationSource;
+    QVariantMap m_screensSettings;
+    QStringList m_screensAvailable;
+
+    // [members: device link]
+
+    // [members: catalogue]
+
+    // [members: cart and installation]
+
+    // [members: discovery]
+};
+
+} // namespace corvane

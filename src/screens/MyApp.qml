@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+ApplicationWindow {
+    id: window
+
+    title: "Corvane Launcher"
+    width: 1280
+    height: 800
+    visible: true
+
+    Material.theme: Material.Light
+    Material.primary: Theme.primaryBlue
+    Material.accent: Theme.primaryPink
+    Material.foreground: Theme.tertiaryBlack
+    Material.background: Theme.primaryWhite
+    locale: Qt.locale("en_US")
+
+    // Every primary press anywhere restarts the inactivity timer, also over
+    // controls; a tap that no control took counts once more when it completes.
+    ActivityDetector {
+        window: window
+        onPressed: App._resetTimer()
+        onTapped: App._resetTimer()
+    }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: HomeScreen {}
+    }
+}

@@ -1,0 +1,22 @@
+pragma Singleton
+import QtQuick
+import Corvane
+
+// The palette comes from the launch configuration; screens name colours here only.
+QtObject {
+    readonly property color primaryBlue: AppConfig.primaryBlue
+    readonly property color primaryBlueShade: AppConfig.primaryBlueShade
+    readonly property color primaryPink: AppConfig.primaryPink
+    readonly property color primaryPinkShade: AppConfig.primaryPinkShade
+    readonly property color primaryWhite: AppConfig.primaryWhite
+    readonly property color primaryWhiteShade: AppConfig.primaryWhiteShade
+    readonly property color secondaryDark: AppConfig.secondaryDark
+    readonly property color secondaryMedium: AppConfig.secondaryMedium
+    readonly property color secondaryLight: AppConfig.secondaryLight
+    readonly property color tertiaryBlue: AppConfig.tertiaryBlue
+    readonly property color tertiaryYellow: AppConfig.tertiaryYellow
+    readonly property color tertiaryBlack: AppConfig.tertiaryBlack
+
+    // Asset paths as image sources.
+    function assetUrl(path) { return "file://" + AppConfig.assetRoot + "/" + String(path).replace(/^assets\//, "") }
+}

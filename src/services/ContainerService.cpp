@@ -1,0 +1,31 @@
+#include "services/ContainerService.h"
+
+namespace corvane {
+
+ContainerService &ContainerService::instance()
+{
+    static ContainerService *service = new ContainerService; // lives until the process ends
+    return *service;
+}
+
+ContainerService::ContainerService() = default;
+
+void ContainerService::notifyMessageAllListeners(const QString &topic, const QString &message)
+{
+    for (const auto &listener : messageListeners)
+        listener({{QStringLiteral("topic"), topic}, {QStringLiteral("message"), message}});
+}
+
+void ContainerService::nofityAllConnectionListerners(bool value)
+{
+    for (const auto &listener : connectionListeners)
+        listener(value);
+}
+
+void ContainerService::nofityAllConnectingListerners(bool value)
+{
+    for (const auto &listener : connectingListeners)
+        listener(value);
+}
+
+} // namespace corvane

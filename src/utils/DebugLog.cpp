@@ -1,0 +1,12 @@
+#include "utils/DebugLog.h"
+
+#include <QDebug>
+
+namespace corvane {
+
+void debugLine(const QString &line)
+{
+    qDebug().noquote() << line;
+}
+
+} // namespace corvane

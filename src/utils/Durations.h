@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+
+// Every wait the launcher makes, in one place. They are variables only so that
+// tests can shorten them; the product never changes them.
+namespace corvane::durations {
+
+using ms = std::chrono::milliseconds;
+
+inline ms inactivityTimeout{15000};   // local mode quits after this long without input
+inline ms connackTimeout{5000};       // per CONNECT attempt
+inline ms subscribeSettle{1000};      // after subscribing, before the probe is scheduled
+inline ms probeDelay{6000};           // then the architecture probe
+inline ms authenticationWait{3000};   // between connect and publishing the credentials
+inline ms sideNavNotice{2000};        // short green notices
+inline ms errorDialogAutoClose{10000};
+inline ms mdnsLookupTimeout{5000};    // per DNS-SD lookup
+inline ms updateNotice{10000};
+inline ms freshHomeAfterInstall{1000};
+inline ms drawerSlide{300};
+
+} // namespace corvane::durations

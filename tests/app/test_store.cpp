@@ -1,0 +1,93 @@
+#include "DebugCapture.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+#include "utils/AsyncLock.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvane;
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void freshStoreIsEmpty()
+    {
+        ContainerProvider store;
+        QCOMPARE(store.isLoading(), true);
+        QVERIFY(store.containers().empty());
+        QVERIFY(store.displayedContainers().isEmpty());
+        QVERIFY(store.cart().isEmpty());
+        QVERIFY(store.installedContainers().isEmpty());
+        QVERIFY(store.deviceIpAddresses().isEmpty());
+        QVERIFY(store.screensSettings().isEmpty());
+        QVERIFY(store.discoveredDevices().isEmpty());
+        QVERIFY(!store.deviceIp().has_value());
+        QCOMPARE(store.connected(), false);
+        QCOMPARE(store.connecting(), false);
+        QCOMPARE(store.publicFilter(), false);
+        QCOMPARE(&store.containerService(), &ContainerService::instance());
+    }
+
+    void connectingReportsApplyInOrder()
+    {
+        ContainerProvider store;
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        DebugCapture debug;
+        store.onConnectingStatusChanged(true);
+        store.onConnectingStatusChanged(false);
+        // Nothing changes before the reporting code has returned.
+        QCOMPARE(store.connecting(), false);
+        QCOMPARE(notified.count(), 0);
+        QTRY_COMPARE(notified.count(), 2);
+        QCOMPARE(store.connecting(), false);
+        QCOMPARE(debug.lines(), QStringList({"Connecting status : true", "Connecting status : false"}));
+    }
+
+    void lockGrantsInRequestOrder()
+    {
+        AsyncLock lock;
+        QStringList order;
+        lock.synchronized([&] {
+            order << "a";
+            // A request made while holding the lock runs after the current holder and after "b".
+            lock.synchronized([&] { order << "c"; });
+        });
+        lock.synchronized([&] { order << "b"; });
+        QTRY_COMPARE(order.size(), 3);
+        QCOMPARE(order, QStringList({"a", "b", "c"}));
+    }
+
+    void listModelChangesInPlace()
+    {
+        std::vector<ContainerModel> entries(6);
+        for (int i = 0; i < 6; ++i)
+            entries[i].name = QString::number(i);
+        auto ptrs = [&](std::initializer_list<int> idx) {
+            QList<ContainerModel *> list;
+            for (int i : idx)
+                list.append(&entries[i]);
+            return list;
+        };
+        ContainerListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        const QList<QList<ContainerModel *>> steps = {
+            ptrs({0, 1, 2, 3, 4, 5}), ptrs({1, 3, 5}), ptrs({0, 1, 2, 3, 4, 5}), ptrs({5, 0, 1, 2, 3, 4}),
+            ptrs({4, 3}),             ptrs({}),        ptrs({2, 0, 4}),          ptrs({0, 2, 4, 1})};
+        for (const auto &step : steps) {
+            model.setEntries(step);
+            QCOMPARE(model.entries(), step);
+            QCOMPARE(model.rowCount(), step.size());
+        }
+        QCOMPARE(resets.count(), 0);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.refreshStatus();
+        QCOMPARE(changed.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "test_store.moc"
