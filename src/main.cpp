@@ -1,4 +1,5 @@
 #include "MyApp.h"
+#include "home/ContainerImageProvider.h"
 #include "Singletons.h"
 #include "WindowSetup.h"
 #include "models/ConfigModel.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("container"), new ContainerImageProvider(root.containerProvider()));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));

@@ -2,6 +2,7 @@
 // Starts the launcher's window (or FILE.qml) with the shipped configuration,
 // waits for it to settle, and saves a grab of the window.
 #include "MyApp.h"
+#include "home/ContainerImageProvider.h"
 #include "Singletons.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("container"), new ContainerImageProvider(root.containerProvider()));
     engine.load(qml);
     if (engine.rootObjects().isEmpty())
         return 1;
