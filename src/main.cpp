@@ -4,6 +4,7 @@
 #include "WindowSetup.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
+#include "utils/IconMap.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    registerIconFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root;
     setQmlApp(&root);

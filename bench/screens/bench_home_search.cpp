@@ -6,6 +6,7 @@
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
+#include "utils/IconMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +146,7 @@ int main(int argc, char **argv)
     config.isLocal = true; // no update check
     setAppConfig(config);
 
+    registerIconFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     fixture.app = std::make_unique<MyApp>();
     fixture.app->setExitHandler([](int) {});

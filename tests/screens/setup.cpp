@@ -6,6 +6,7 @@
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "utils/Assets.h"
+#include "utils/IconMap.h"
 
 #include <QDate>
 #include <QDesktopServices>
@@ -71,6 +72,7 @@ public slots:
     void applicationAvailable()
     {
         Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+        registerIconFonts();
 
         // The catalogue is read from a local path; one entry must stay a new release.
         QFile fixture(QStringLiteral(CORVANE_TEST_DATA_DIR "/catalogue.json"));

@@ -212,4 +212,53 @@ TestCase {
         compare(cardNamed(win, "delta-mqtt"), card)
         compare(card.inCart, true)
     }
+
+    function sideNames(win) {
+        return Store.categoryTree.map(s => s.name)
+    }
+
+    function test_sideBarEntries() {
+        const win = openWindow()
+        compare(sideNames(win), ["Demos", "New Releases", "Graphics", "Misc", "Networking"])
+        const graphics = Store.categoryTree[2]
+        compare(graphics.children.map(c => c.name), ["Browsers", "Shells"])
+        const side = home(win).sideBar
+        // The first entry carries the highlight and keeps it.
+        verify(findChild(side, "menu:Demos").highlighted)
+        mouseClick(findChild(side, "menu:Networking"))
+        compare(Store.sectionFilter, "Networking")
+        compare(Store.subSectionFilter, "")
+        verify(findChild(side, "menu:Demos").highlighted)
+        verify(!findChild(side, "menu:Networking").highlighted)
+    }
+
+    function test_subsectionThenSectionHead() {
+        const win = openWindow()
+        const side = home(win).sideBar
+        verify(!findChild(side, "menu:Shells"))
+        mouseClick(findChild(side, "menu:Graphics"))
+        compare(Store.sectionFilter, "Graphics")
+        tryVerify(() => findChild(side, "menu:Shells") !== null)
+        mouseClick(findChild(side, "menu:Shells"))
+        compare(Store.sectionFilter, "Graphics")
+        compare(Store.subSectionFilter, "Shells")
+        compare(Store.displayedContainers.count, 1)
+        // A device message or a filter run leaves the section open.
+        Store.applyFilters()
+        verify(findChild(side, "menu:Shells") !== null)
+        // The head again: closes, and chooses the whole section.
+        mouseClick(findChild(side, "menu:Graphics"))
+        compare(Store.subSectionFilter, "")
+        compare(Store.displayedContainers.count, 2)
+        tryVerify(() => findChild(side, "menu:Shells") === null)
+    }
+
+    function test_compactSideBarShowsNamesAsTooltips() {
+        const win = openWindow(600, 480)
+        const entry = findChild(home(win).sideBar, "menu:Networking")
+        compare(entry.ToolTip.text, "Networking")
+        compare(entry.Accessible.name, "Networking")
+        mouseClick(entry)
+        compare(Store.sectionFilter, "Networking")
+    }
 }

@@ -6,6 +6,7 @@
 #include "Singletons.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
+#include "utils/IconMap.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     }
 
     setAppConfig(loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml"))));
+    registerIconFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root;
     root.setExitHandler([](int) {});

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Corvane
 
 // The section menu at the left of the home screen. Each element of `sections`:
-// {name, glyph, family, subsections: [{name, glyph, family}]}, already sorted.
+// {name, iconText, iconFamily, children: [{name, iconText, iconFamily}]}, in menu order.
 // Expanded sections are remembered by name, so a new list keeps them open.
 Pane {
     id: sideBar
@@ -53,7 +53,7 @@ Pane {
             id: section
             required property var modelData
             required property int index
-            readonly property bool hasSubsections: modelData.subsections && modelData.subsections.length > 0
+            readonly property bool hasSubsections: modelData.children && modelData.children.length > 0
             readonly property bool open: hasSubsections && sideBar.expanded[modelData.name] === true
             width: ListView.view.width
 
@@ -61,8 +61,8 @@ Pane {
                 width: parent.width
                 compact: sideBar.compact
                 text: section.modelData.name
-                glyph: section.modelData.glyph
-                family: section.modelData.family
+                glyph: section.modelData.iconText
+                family: section.modelData.iconFamily
                 highlighted: section.index === sideBar.highlightedIndex
                 expandable: section.hasSubsections
                 expanded: section.open
@@ -73,15 +73,15 @@ Pane {
                 }
             }
             Repeater {
-                model: section.open ? section.modelData.subsections : []
+                model: section.open ? section.modelData.children : []
                 delegate: MenuEntry {
                     required property var modelData
                     width: section.width
                     compact: sideBar.compact
                     indent: true
                     text: modelData.name
-                    glyph: modelData.glyph
-                    family: modelData.family
+                    glyph: modelData.iconText
+                    family: modelData.iconFamily
                     onActivated: sideBar.chooseSubsection(section.modelData.name, modelData.name)
                 }
             }

@@ -41,17 +41,18 @@ Page {
     Component.onCompleted: {
         Store.context = screen
         Store.getContainers()
+        if (!AppConfig.isLocal)
+            Store.checkForUpdate()
     }
 
     Component { id: detailScreen; ContainerDetailScreen {} }
     Component { id: cartScreen; CartScreen {} }
 
-    CategoryMenu {
-        id: categoryMenu
-        store: Store
-    }
-
     background: Rectangle { color: Theme.primaryWhite }
+
+    UpdateNotice {
+        id: updateNotice
+    }
 
     header: HeaderBar {
         id: headerBar
@@ -90,7 +91,7 @@ Page {
                 Layout.fillHeight: true
                 Layout.preferredWidth: implicitWidth
                 compact: screen.sideBarCompact
-                sections: categoryMenu.sections
+                sections: Store.categoryTree
             }
 
             EntryGrid {

@@ -16,6 +16,8 @@ ItemDelegate {
 
     signal activated()
 
+    objectName: "menu:" + text
+
     height: compact ? 52 : 44
     leftPadding: compact ? 0 : (indent ? 40 : 16)
     rightPadding: compact ? 0 : 8
@@ -56,7 +58,7 @@ ItemDelegate {
             text: entry.glyph
             font.family: entry.family
             font.pixelSize: entry.indent ? 20 : 24
-            color: parent.ink
+            color: entry.highlighted ? Theme.primaryWhite : Theme.primaryPink
             horizontalAlignment: Text.AlignHCenter
             Accessible.ignored: true
         }

@@ -1,14 +1,17 @@
 import QtQuick
+import Corvane
 
-// A Material Icons glyph by its icon name (the font's ligature names).
+// A Material icon by its name ("save", "new_releases_rounded", ...), drawn
+// from the icon fonts shipped in the assets.
 Text {
     id: icon
 
     property string name
     property real size: 24
+    readonly property var glyph: IconGlyphs.glyph(name)
 
-    text: name
-    font.family: "Material Icons"
+    text: glyph.text
+    font.family: glyph.family
     font.pixelSize: size
     renderType: Text.QtRendering
     horizontalAlignment: Text.AlignHCenter
