@@ -74,6 +74,12 @@ class ContainerProvider : public QObject
     // [properties: catalogue]
 
     // [properties: cart and installation]
+    // Entries whose `inCart` is set: the truth, while `cart` is the last snapshot.
+    Q_PROPERTY(int cartCount READ cartCount NOTIFY cartCountChanged FINAL)
+    // An installation request waits for the additional licence terms answer.
+    Q_PROPERTY(bool installPending READ installPending NOTIFY installPendingChanged FINAL)
+    // How long the installation notices stay.
+    Q_PROPERTY(int noticeMs READ noticeMs CONSTANT FINAL)
 
     // [properties: discovery]
 
@@ -144,6 +150,37 @@ public:
     // [operations: catalogue]
 
     // [operations: cart and installation]
+    // One per-architecture terms map with "name" set to the container's name.
+    using TermsRecord = QList<std::pair<QString, QString>>;
+
+    int cartCount() const { return m_cartCount; }
+    bool installPending() const { return bool(m_licenseAnswer); }
+    int noticeMs() const;
+
+    Q_INVOKABLE void addToCart(const QString &name);
+    Q_INVOKABLE void removeFromCartByName(const QString &name);
+    Q_INVOKABLE void refreshCart();
+    Q_INVOKABLE void clearCart();
+    // Support, installed, being installed and messages of every entry; callers notify.
+    Q_INVOKABLE void updateContainerStatus();
+    QString getSafeArchitecture(const ContainerModel &entry) const;
+    // For screens, by name (the first entry matching): the architecture above and
+    // the versions of the entry's record for it.
+    Q_INVOKABLE QString safeArchitectureOf(const QString &name) const;
+    Q_INVOKABLE QStringList safeArchVersionsOf(const QString &name) const;
+    // The cart screen's version choice; deliberately no notification.
+    Q_INVOKABLE void setSelectedVersion(int cartRow, const QString &version);
+
+    // Sends the cart to the device; `context` is the cart screen (notices only
+    // while it is still shown).
+    Q_INVOKABLE void onInstall(QObject *context = nullptr);
+    // The terms dialog's answer to `additionalLicenseRequested`.
+    Q_INVOKABLE void answerAdditionalLicense(bool accepted);
+    void additionalLicenseAlert(QObject *context, const QList<TermsRecord> &records,
+                                std::function<void(bool)> done);
+    static QList<std::pair<QString, QString>> transformTerms(const QList<TermsRecord> &records);
+    void showInfoMsg(QObject *context, const QString &text);
+    void showErrorMsg(QObject *context, const QString &text);
 
     // [operations: discovery]
 
@@ -187,6 +224,15 @@ signals:
     // [signals: catalogue]
 
     // [signals: cart and installation]
+    void cartCountChanged();
+    void installPendingChanged();
+    // Short notices at the bottom of the current screen.
+    void infoMsgShown(const QString &text);
+    void errorMsgShown(const QString &text);
+    // Open the terms dialog; each element {"title", "address"}. Answer with answerAdditionalLicense.
+    void additionalLicenseRequested(const QVariantList &terms);
+    // Replace every screen with a new home screen.
+    void freshHomeRequested();
 
     // [signals: discovery]
 
@@ -248,6 +294,11 @@ private:
     // [members: catalogue]
 
     // [members: cart and installation]
+    int m_cartCount = 0;
+    friend class CartTestAccess; // tests set the catalogue and device fields directly
+    std::function<void(bool)> m_licenseAnswer;
+    void cartStatusChanged();
+    void finishInstall(const QStringList &installList);
 
     // [members: discovery]
 };

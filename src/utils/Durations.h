@@ -18,6 +18,7 @@ inline ms errorDialogAutoClose{10000};
 inline ms mdnsLookupTimeout{5000};    // per DNS-SD lookup
 inline ms updateNotice{10000};
 inline ms freshHomeAfterInstall{1000};
+inline ms cartNotice{4000};         // info and warning notices of an installation request
 inline ms drawerSlide{300};
 
 } // namespace corvane::durations
