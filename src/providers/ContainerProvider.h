@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/CategoryModel.h"
 #include "models/ContainerModel.h"
 #include "providers/ContainerListModel.h"
 #include "utils/AsyncLock.h"
@@ -10,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -72,6 +74,10 @@ class ContainerProvider : public QObject
     // [properties: device link]
 
     // [properties: catalogue]
+    // The side bar's tree, sections in side-bar order, each
+    // {name, iconText, iconFamily, children: [{name, iconText, iconFamily}]}.
+    // Rebuilt only when the tree changes.
+    Q_PROPERTY(QVariantList categoryTree READ categoryTree NOTIFY categoryTreeChanged FINAL)
 
     // [properties: cart and installation]
     // Entries whose `inCart` is set: the truth, while `cart` is the last snapshot.
@@ -148,6 +154,33 @@ public:
     // [operations: device link]
 
     // [operations: catalogue]
+    // Loads the catalogue into the store; notifies once at the end.
+    Q_INVOKABLE void getContainers();
+    // The published build number ("-1" on any failure).
+    void getBuildnumber(std::function<void(QString)> done);
+    // Outside local mode: compares the published build with ours and emits displayUpdateInfo.
+    Q_INVOKABLE void checkForUpdate();
+    // Our own build number: the part of the version text after "+", or "".
+    static QString ownBuildNumber();
+    static QString buildNumberOf(const QString &versionText);
+
+    Q_INVOKABLE void applyFilters();
+    QList<ContainerModel *> filterBySection(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterBySubSection(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByArchitecture(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByLicense(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByPublic(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByName(const QList<ContainerModel *> &entries) const;
+    void getFiltersData();
+    Q_INVOKABLE void clearAllFilters();
+
+    Categories &categories() { return m_categories; }
+    const Categories &categories() const { return m_categories; }
+    QVariantList categoryTree() const { return m_categoryTree; }
+    // The entry of that name (exact), or null.
+    ContainerModel *containerByName(const QString &name) const;
+    // Replaces the catalogue as a load does (steps 2 to 7), for loads and tests.
+    void setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries);
 
     // [operations: cart and installation]
     // One per-architecture terms map with "name" set to the container's name.
@@ -222,6 +255,11 @@ signals:
     // [signals: device link]
 
     // [signals: catalogue]
+    void categoryTreeChanged();
+    // A catalogue load has ended (after its notification).
+    void containersLoaded();
+    // A different build is published: show the update notice for `durationMs`.
+    void displayUpdateInfo(const QString &publishedBuild, int durationMs);
 
     // [signals: cart and installation]
     void cartCountChanged();
@@ -292,6 +330,13 @@ private:
     // [members: device link]
 
     // [members: catalogue]
+    Categories m_categories;
+    QVariantList m_categoryTree;
+    // `containers` sorted by name once per load: the chain keeps that order.
+    QList<ContainerModel *> m_sortedByName;
+    void rebuildCategoryTree();
+    // Tests set device fields through it until the device messages can.
+    friend struct CatalogueTestAccess;
 
     // [members: cart and installation]
     int m_cartCount = 0;

@@ -5,9 +5,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <vector>
 
+class QNetworkAccessManager;
+
 namespace corvane {
+
+struct ContainerModel;
 
 // The one connection of the process to the device's MQTT broker. It reports
 // received messages, the connection going up or down, and attempts starting
@@ -34,6 +40,18 @@ public:
     // [operations: device link]
 
     // [operations: catalogue]
+    using Catalogue = std::vector<std::unique_ptr<ContainerModel>>;
+    // Fetches the catalogue from `dataUrl` (or its fallbacks) and calls `done` with the
+    // entries read, in document order. Never fails: a failure gives what was read so far.
+    // `done` is not called when `context` is destroyed first.
+    void getAll(QObject *context, std::function<void(Catalogue)> done);
+    // The published build number, or "-1" on any failure.
+    void getBuildnumber(QObject *context, std::function<void(QString)> done);
+    // The HTTP client of the catalogue, the version check and the licence texts.
+    QNetworkAccessManager &networkAccess();
+    // Reads a catalogue document already decoded to UTF-8. Stops at the first invalid
+    // entry; `error` gets the reason ("" when all was read).
+    static Catalogue parseCatalogue(std::string_view utf8, QString *error);
 
 private:
     ContainerService();
@@ -42,6 +60,7 @@ private:
     // [members: device link]
 
     // [members: catalogue]
+    QNetworkAccessManager *m_network = nullptr;
 
 };
 
