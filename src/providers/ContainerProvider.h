@@ -72,6 +72,10 @@ class ContainerProvider : public QObject
     Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
 
     // [properties: device link]
+    // How long the notices stay, for the components that show them (milliseconds).
+    Q_PROPERTY(int sideNavNoticeDuration READ sideNavNoticeDuration CONSTANT FINAL)
+    Q_PROPERTY(int errorBarDuration READ errorBarDuration CONSTANT FINAL)
+    Q_PROPERTY(int errorDialogAutoCloseDuration READ errorDialogAutoCloseDuration CONSTANT FINAL)
 
     // [properties: catalogue]
     // The side bar's tree, sections in side-bar order, each
@@ -152,6 +156,29 @@ public:
     void onConnectingStatusChanged(bool value);
 
     // [operations: device link]
+    void onMessage(const QString &topic, const QString &message);
+    void onConnectionStatusChanged(bool value);
+    Q_INVOKABLE void showErrorDialog(QObject *context);
+    void displayErrors(const QStringList &errors);
+    // A notice host (the window) is up: what waited for it is shown now.
+    Q_INVOKABLE void noticeHostReady();
+
+    Q_INVOKABLE void installContainers(const QStringList &names);
+    Q_INVOKABLE void removeContainers(const QStringList &names);
+    Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
+    Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
+    Q_INVOKABLE void emmc_install(bool sdcard);
+    Q_INVOKABLE void authentication(const QString &userName, const QString &token, const QString &address);
+    Q_INVOKABLE void showSidNavMsg(const QString &text);
+    Q_INVOKABLE void createReverseTunnel();
+
+    int sideNavNoticeDuration() const;
+    int errorBarDuration() const;
+    int errorDialogAutoCloseDuration() const;
+
+    // status pass and filter chain: defined with the cart and catalogue code
+    void updateContainerStatus();
+    void applyFilters();
 
     // [operations: catalogue]
     // Loads the catalogue into the store; notifies once at the end.
@@ -253,6 +280,9 @@ signals:
     void discoveredDevicesChanged();
 
     // [signals: device link]
+    void sidNavMessage(const QString &text);       // green notice from the device panel
+    void errorsToShow(const QStringList &lines);   // the device error bar, one text per line
+    void errorDialogRequested();                   // the unsupported-base-image dialog
 
     // [signals: catalogue]
     void categoryTreeChanged();
@@ -328,6 +358,10 @@ private:
     QStringList m_screensAvailable;
 
     // [members: device link]
+    void registerDeviceHandlers();
+    bool m_noticeHostReady = false;
+    QList<QStringList> m_pendingErrors;
+    bool m_pendingErrorDialog = false;
 
     // [members: catalogue]
     Categories m_categories;
