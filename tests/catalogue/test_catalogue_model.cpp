@@ -405,6 +405,74 @@ private slots:
         }
     }
 
+    // The shipped catalogue reads from its first to its last entry, and uses what it shows off.
+    void shippedCatalogue()
+    {
+        QFile file(QStringLiteral(CORVANE_SOURCE_DIR "/assets/data.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::string text = file.readAll().toStdString();
+        QString error;
+        const auto entries = parse(text, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const json::object raw = json::parse(text).as_object();
+        QCOMPARE(entries.size(), raw.size());
+        QVERIFY(entries.size() >= 28);
+
+        QSet<QString> names;
+        for (const auto &e : entries)
+            names.insert(e->name);
+        QSet<QString> licenses;
+        QSet<QString> architectures;
+        int superseded = 0, videos = 0, terms = 0, privateRecords = 0, publicRecords = 0, withIp = 0, misc = 0;
+        for (const auto &e : entries) {
+            QVERIFY2(e->pictureBytes.startsWith("\x89PNG"), qPrintable(e->name));
+            QVERIFY2(e->pictureBytes.size() < 16 * 1024, qPrintable(e->name));
+            for (const QString &dep : e->mandatoryDependencies + e->recommendedDependencies + e->supersededBy)
+                QVERIFY2(names.contains(dep), qPrintable(e->name + " -> " + dep));
+            QVERIFY2(e->summary && e->description, qPrintable(e->name));
+            QVERIFY(!e->description->contains(QStringLiteral("\\n")));
+            QVERIFY(!e->archSpecific.isEmpty());
+            if (e->license)
+                licenses.insert(*e->license);
+            for (const QString &a : e->arch) {
+                architectures.insert(a);
+                QVERIFY2(e->getArchSpecific(a), qPrintable(e->name + " " + a));
+            }
+            superseded += !e->supersededBy.isEmpty();
+            videos += bool(e->video);
+            withIp += e->description->contains(QStringLiteral("<ip>"));
+            misc += e->section.constFirst().name == QStringLiteral("Misc");
+            for (const auto &[arch, record] : e->archSpecific) {
+                terms += !record.additionalTerms.isEmpty();
+                privateRecords += record.isPublic == false;
+                publicRecords += record.isPublic == true;
+                for (const auto &[title, address] : record.additionalTerms)
+                    QVERIFY(address.startsWith(QStringLiteral("https://")) && address.contains(QStringLiteral(".example/")));
+            }
+        }
+        QCOMPARE(architectures, (QSet<QString>{"arm64", "armhf", "amd64"}));
+        QVERIFY(licenses.size() >= 5);
+        QVERIFY(superseded >= 1 && videos >= 1 && terms >= 1 && withIp >= 1 && misc >= 1);
+        QVERIFY(privateRecords >= 3 && publicRecords >= 3);
+        // One entry is dated in 2030, so the demo keeps a new release for years.
+        QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [](const auto &e) { return e->isNewRelease; }));
+
+        // Every icon the catalogue names is in the table (none falls back).
+        for (const auto &member : raw) {
+            const json::object &entry = member.value().as_object();
+            if (!entry.contains("section"))
+                continue;
+            for (const json::value &ref : entry.at("section").as_array()) {
+                for (const char *key : {"icon", "subicon"}) {
+                    if (const auto *icon = ref.as_object().if_contains(key)) {
+                        const QString name = QString::fromStdString(std::string(icon->as_string()));
+                        QVERIFY2(IconMap::contains(name), qPrintable(name));
+                    }
+                }
+            }
+        }
+    }
+
     void iconMap()
     {
         QVERIFY(IconMap::size() > 8000);
