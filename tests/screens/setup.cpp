@@ -41,6 +41,12 @@ public:
         m_opened.clear();
         emit openedUrlsChanged();
     }
+    // A device message as the connection hands it to the store.
+    Q_INVOKABLE void deviceMessage(const QString &topic, const QString &message)
+    {
+        m_store->onMessage(topic, message);
+    }
+    Q_INVOKABLE void deviceConnected(bool connected) { m_store->onConnectionStatusChanged(connected); }
     // The launch configuration's local mode, for engines created after the call.
     Q_INVOKABLE void setLocal(bool local)
     {
@@ -103,6 +109,12 @@ public slots:
                                                   QJSEngine::setObjectOwnership(support, QJSEngine::CppOwnership);
                                                   return support;
                                               });
+    }
+
+    void cleanupTestCase()
+    {
+        for (const char *scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

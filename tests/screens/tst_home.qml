@@ -8,6 +8,7 @@ TestCase {
     id: testCase
     name: "HomeScreen"
     when: windowShown
+    visible: true
 
     Component {
         id: windowComponent
@@ -29,7 +30,14 @@ TestCase {
         Store.getContainers()
         tryCompare(Store, "isLoading", false, 5000)
     }
+    function resetDevice() {
+        TestSupport.deviceMessage("/corvane/_installed", "[]")
+        TestSupport.deviceMessage("/corvane/_processing", "[]")
+        TestSupport.deviceMessage("/corvane/_authenticate", '{"authenticated": false}')
+        TestSupport.deviceConnected(false)
+    }
     function init() {
+        resetDevice()
         Store.sectionFilter = ""
         Store.subSectionFilter = ""
         Store.clearAllFilters()
@@ -260,5 +268,79 @@ TestCase {
         compare(entry.Accessible.name, "Networking")
         mouseClick(entry)
         compare(Store.sectionFilter, "Networking")
+    }
+
+    function test_installedEntryInCart() {
+        const win = openWindow()
+        Store.addToCart("delta-mqtt")
+        TestSupport.deviceMessage("/corvane/_installed", '["delta-mqtt"]')
+        const card = cardNamed(win, "delta-mqtt")
+        tryCompare(card.strip, "label", "Already Installed")
+        compare(card.strip.color, Theme.secondaryMedium)
+        compare(card.isInstalled, true)
+        // The overlay shows the cart and the save icons.
+        const icons = findChild(card, "statusIcons")
+        compare(icons.shown, ["shopping_cart", "save"])
+        // Tapping the strip does nothing at all.
+        const inCartBefore = card.inCart
+        mouseClick(card.strip)
+        compare(win.stack.depth, 1)
+        compare(card.inCart, inCartBefore)
+    }
+
+    function test_beingInstalled_data() {
+        return [ { tag: "strip", onStrip: true }, { tag: "picture", onStrip: false } ]
+    }
+    function test_beingInstalled(data) {
+        const win = openWindow()
+        TestSupport.deviceMessage("/corvane/_processing", '["Gamma Demo:1.0", "delta-mqtt:1.1"]')
+        const card = cardNamed(win, "Gamma Demo")
+        tryCompare(card.strip, "label", "Being installed")
+        compare(card.strip.color, Theme.primaryBlue)
+        compare(findChild(card, "statusIcons").shown, ["new_releases", "hourglass_bottom"])
+        // The header's bar tells the same.
+        compare(home(win).headerBar.installBar.barText, "Installing Gamma Demo - 1 still to go")
+        if (data.onStrip)
+            mouseClick(card.strip)
+        else
+            mouseClick(card, card.width / 2, 40)
+        tryCompare(win.stack, "depth", 2)
+        compare(Store.selectedContainerName, "Gamma Demo")
+        win.stack.pop()
+    }
+
+    function test_installBarFollowsTheDevice() {
+        const win = openWindow(1000, 700)
+        const bar = home(win).headerBar.installBar
+        compare(bar.visible, false)
+        compare(bar.width, 0)
+        TestSupport.deviceMessage("/corvane/_processing", '["cog:1", "weston:2", "node-red:3"]')
+        compare(bar.barText, "Installing cog - 2 still to go")
+        verify(bar.visible)
+        compare(bar.width, 400)
+        TestSupport.deviceMessage("/corvane/_replication", "running")
+        compare(bar.barText, "Installation to eMMC running. Please wait")
+        TestSupport.deviceMessage("/corvane/_replication", "done")
+        TestSupport.deviceMessage("/corvane/_processing", "[]")
+        compare(bar.barText, "")
+        compare(bar.visible, false)
+    }
+
+    function test_statusLine_data() {
+        return [
+            { tag: "disconnected", connected: false, auth: false, text: "Disconnected", green: false },
+            { tag: "connected", connected: true, auth: false, text: "Connected : arm64(2.4.1)", green: false },
+            { tag: "authenticated", connected: true, auth: true, text: "Authenticated : arm64(2.4.1)", green: true },
+        ]
+    }
+    function test_statusLine(data) {
+        const win = openWindow()
+        TestSupport.deviceMessage("/corvane/_arch", "arm64")
+        TestSupport.deviceMessage("/corvane/_version", "2.4.1")
+        TestSupport.deviceConnected(data.connected)
+        TestSupport.deviceMessage("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
+        const label = findChild(home(win), "statusLabel")
+        tryCompare(label, "text", data.text)
+        compare(findChild(home(win), "statusBox").color, data.green ? Theme.statusGreen : Theme.tertiaryYellow)
     }
 }

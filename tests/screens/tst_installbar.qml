@@ -6,6 +6,7 @@ TestCase {
     id: testCase
     name: "InstallBar"
     when: windowShown
+    visible: true
     width: 1000
     height: 200
 

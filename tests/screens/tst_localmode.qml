@@ -9,6 +9,7 @@ TestCase {
     id: testCase
     name: "HomeScreenLocalMode"
     when: windowShown
+    visible: true
 
     Component {
         id: homeComponent

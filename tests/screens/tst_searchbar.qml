@@ -7,6 +7,7 @@ TestCase {
     id: testCase
     name: "SearchbarWidget"
     when: windowShown
+    visible: true
     width: 1300
     height: 600
 

@@ -70,7 +70,7 @@ Rectangle {
         }
         MaterialIcon {
             visible: strip.mode !== "installing" && strip.isNewRelease
-            name: "new_releases"
+            name: "new_releases_rounded"
             size: 20
             color: Theme.primaryPink
             anchors.verticalCenter: parent.verticalCenter

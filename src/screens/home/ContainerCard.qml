@@ -67,7 +67,7 @@ FocusScope {
             }
 
             Rectangle {
-                visible: icons.visibleChildren.length > 0
+                visible: icons.shown.length > 0
                 x: 6
                 y: 6
                 width: icons.implicitWidth + 8
@@ -84,12 +84,25 @@ FocusScope {
 
                 Row {
                     id: icons
+                    objectName: "statusIcons"
+                    // The names of the icons that apply, in their fixed order.
+                    readonly property var shown: [
+                        card.isNewRelease ? "new_releases" : "",
+                        card.inCart ? "shopping_cart" : "",
+                        card.beingInstalled ? "hourglass_bottom" : "",
+                        card.isInstalled ? "save" : "",
+                    ].filter(n => n !== "")
                     anchors.centerIn: parent
                     spacing: 2
-                    MaterialIcon { visible: card.isNewRelease; name: "new_releases"; size: 20; color: Theme.primaryPink }
-                    MaterialIcon { visible: card.inCart; name: "shopping_cart"; size: 20; color: Theme.secondaryLight }
-                    MaterialIcon { visible: card.beingInstalled; name: "hourglass_bottom"; size: 20; color: Theme.secondaryLight }
-                    MaterialIcon { visible: card.isInstalled; name: "save"; size: 20; color: Theme.secondaryLight }
+                    Repeater {
+                        model: icons.shown
+                        MaterialIcon {
+                            required property string modelData
+                            name: modelData
+                            size: 20
+                            color: modelData === "new_releases" ? Theme.primaryPink : Theme.secondaryLight
+                        }
+                    }
                 }
             }
         }

@@ -10,15 +10,11 @@ ToolBar {
     readonly property alias cartButton: cartButton
     readonly property alias helpButton: helpButton
     readonly property alias installBar: installBar
-    readonly property int badgeCount: inCart.count
+    // Entries of the whole catalogue whose inCart is set, 0 included.
+    readonly property int badgeCount: Store.cartCount
 
     signal cartRequested()
     signal helpRequested()
-
-    InCartCounter {
-        id: inCart
-        store: Store
-    }
 
     height: 112
     Material.background: Theme.primaryWhite
@@ -72,14 +68,14 @@ ToolBar {
             ToolTip.text: "Current shopping cart"
             ToolTip.delay: 400
             Accessible.name: ToolTip.text
-            Accessible.description: inCart.count + " in cart"
+            Accessible.description: header.badgeCount + " in cart"
             Accessible.onPressAction: header.cartRequested()
             onClicked: header.cartRequested()
 
             Rectangle {
                 id: badge
                 objectName: "cartBadge"
-                readonly property string text: String(inCart.count)
+                readonly property string text: String(header.badgeCount)
                 x: parent.width - width - 4
                 y: 4
                 width: Math.max(20, badgeLabel.implicitWidth + 10)
