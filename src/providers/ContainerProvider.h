@@ -176,10 +176,6 @@ public:
     int errorBarDuration() const;
     int errorDialogAutoCloseDuration() const;
 
-    // status pass and filter chain: defined with the cart and catalogue code
-    void updateContainerStatus();
-    void applyFilters();
-
     // [operations: catalogue]
     // Loads the catalogue into the store; notifies once at the end.
     Q_INVOKABLE void getContainers();
