@@ -45,20 +45,31 @@ TestCase {
         TestSupport.clearOpenedUrls()
     }
 
+    SignalSpy {
+        id: loadSpy
+        target: Store
+        signalName: "containersLoaded"
+    }
+
     function openWindow(width, height) {
+        loadSpy.clear()
         const win = createTemporaryObject(windowComponent, testCase,
                                           { width: width || 1280, height: height || 800 })
-        tryCompare(Store, "isLoading", false, 5000)
+        // Each new home screen loads the catalogue again: let that land first.
+        loadSpy.wait(5000)
         waitForRendering(win.contentItem)
         return win
     }
     function home(win) { return win.stack.get(0) }
     function cardNamed(win, name) {
         const grid = home(win).entryGrid.grid
-        for (let i = 0; i < grid.count; ++i) {
-            const item = grid.itemAtIndex(i)
-            if (item && item.name === name)
-                return item
+        const m = Store.displayedContainers
+        for (let i = 0; i < m.count; ++i) {
+            if (m.data(m.index(i, 0), Qt.DisplayRole) !== name)
+                continue
+            // Bring it into view, so taps reach it.
+            grid.positionViewAtIndex(i, GridView.Contain)
+            return grid.itemAtIndex(i)
         }
         return null
     }
@@ -77,10 +88,11 @@ TestCase {
         const win = openWindow(data.width)
         const h = home(win)
         compare(h.sideBar.compact, data.sideCompact)
-        compare(h.sideBar.width, data.sideCompact ? 70 : 300)
+        tryCompare(h.sideBar, "width", data.sideCompact ? 70 : 300)
         compare(h.sideNav.compact, data.panelCompact)
         compare(h.searchBar.wide, data.barWide)
-        compare(h.entryGrid.width, Math.round(data.width * 0.69))
+        // 69 % of the window, unless the side bar leaves less.
+        tryCompare(h.entryGrid, "width", Math.min(Math.round(data.width * 0.69), data.width - h.sideBar.width))
     }
 
     function test_badgeCountsEntriesInCart() {
@@ -196,28 +208,29 @@ TestCase {
     }
 
     function test_stateSurvivesNotifications() {
-        const win = openWindow(1280, 600)
+        const win = openWindow(1280, 560)
         const h = home(win)
         const grid = h.entryGrid.grid
-        // Scroll a little, type, open a selector; then the store notifies.
-        grid.contentY = 120
         const search = h.searchBar.searchField
         search.forceActiveFocus()
-        keySequence("a")
-        search.cursorPosition = 1
-        Store.nameFilter = ""
-        Store.applyFilters() // a run of the chain that shows the same entries
-        const card = cardNamed(win, "delta-mqtt")
+        keyClick("a")
+        verify(grid.contentHeight > grid.height + 120)
+        grid.contentY = 120
+        search.cursorPosition = 0
+        const card = grid.itemAtIndex(grid.count - 1)
+        const name = card.name
         h.searchBar.licenseSelector.open()
         tryCompare(h.searchBar.licenseSelector, "popupOpen", true)
-        Store.addToCart("delta-mqtt")
+        // A filter run that keeps the list, a status pass, a device message.
         Store.applyFilters()
+        Store.addToCart(name)
+        TestSupport.deviceMessage("/corvane/_running", "[]")
         compare(grid.contentY, 120)
         compare(search.text, "a")
-        compare(search.cursorPosition, 1)
+        compare(search.cursorPosition, 0)
         verify(h.searchBar.licenseSelector.popupOpen)
         // The same card object, changed in place.
-        compare(cardNamed(win, "delta-mqtt"), card)
+        compare(grid.itemAtIndex(grid.count - 1), card)
         compare(card.inCart, true)
     }
 
@@ -255,19 +268,22 @@ TestCase {
         Store.applyFilters()
         verify(findChild(side, "menu:Shells") !== null)
         // The head again: closes, and chooses the whole section.
-        mouseClick(findChild(side, "menu:Graphics"))
+        const head = findChild(side, "menu:Graphics")
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50) // three quick taps would pair into a double click
+        mouseClick(head)
         compare(Store.subSectionFilter, "")
-        compare(Store.displayedContainers.count, 2)
+        compare(Store.displayedContainers.count, 1) // private entries only: availability false applies
         tryVerify(() => findChild(side, "menu:Shells") === null)
     }
 
     function test_compactSideBarShowsNamesAsTooltips() {
         const win = openWindow(600, 480)
-        const entry = findChild(home(win).sideBar, "menu:Networking")
-        compare(entry.ToolTip.text, "Networking")
-        compare(entry.Accessible.name, "Networking")
+        const entry = findChild(home(win).sideBar, "menu:Demos")
+        tryCompare(entry, "compact", true)
+        compare(entry.tip, "Demos")
+        compare(entry.Accessible.name, "Demos")
         mouseClick(entry)
-        compare(Store.sectionFilter, "Networking")
+        compare(Store.sectionFilter, "Demos")
     }
 
     function test_installedEntryInCart() {

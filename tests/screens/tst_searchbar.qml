@@ -77,7 +77,10 @@ TestCase {
 
     function test_everyKeyRunsTheChain() {
         const bar = createTemporaryObject(barComponent, testCase)
-        const all = Store.containers.count
+        // What the chain shows with an empty name (availability still applies).
+        Store.applyFilters()
+        const unnamed = Store.displayedContainers.count
+        events = []
         bar.searchField.forceActiveFocus()
         keyClick(Qt.Key_A)
         keyClick(Qt.Key_B)
@@ -86,18 +89,27 @@ TestCase {
         keyClick(Qt.Key_Backspace)
         keyClick(Qt.Key_Backspace)
         compare(events, ["name=a", "notify", "name=", "notify"])
-        compare(Store.displayedContainers.count, all)
+        compare(Store.displayedContainers.count, unnamed)
         // No submit action: Return changes nothing.
         events = []
         keyClick(Qt.Key_Return)
         compare(events, [])
     }
 
-    function test_searchIsCaseSensitiveSubstring() {
+    function test_searchIsCaseSensitiveSubstring_data() {
+        return [
+            { tag: "part of a name", typed: "shell", expected: ["beta-shell"] },
+            { tag: "other case", typed: "Shell", expected: [] },
+            { tag: "start of a name", typed: "Eps", expected: ["Epsilon Runtime"] },
+        ]
+    }
+    function test_searchIsCaseSensitiveSubstring(data) {
         const bar = createTemporaryObject(barComponent, testCase)
         bar.searchField.forceActiveFocus()
-        keySequence("Browser")
-        compare(displayedNames(), ["Alpha Browser"])
+        for (const c of data.typed)
+            keyClick(c)
+        compare(Store.nameFilter, data.typed)
+        compare(displayedNames(), data.expected)
     }
 
     function test_applyWithNothingChecked() {
@@ -204,6 +216,7 @@ TestCase {
         tryCompare(bar.licenseSelector, "popupOpen", true)
         keyClick(Qt.Key_Escape)
         tryCompare(bar.licenseSelector, "popupOpen", false)
+        tryVerify(() => bar.licenseSelector.activeFocus)
         keyClick(Qt.Key_Tab)
         verify(bar.availabilitySelector.activeFocus)
         keyClick(Qt.Key_Return)

@@ -80,16 +80,18 @@ Page {
             z: 2 // its drop-down lists open over the grid
         }
 
-        RowLayout {
+        // Side bar, grid and device panel side by side; the grid takes 69 % of
+        // the window, or what the side bar leaves in a narrow one.
+        Item {
+            id: mainRow
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
 
             CategorySideBar {
                 id: sideBar
                 objectName: "sideBar"
-                Layout.fillHeight: true
-                Layout.preferredWidth: implicitWidth
+                width: implicitWidth
+                height: parent.height
                 compact: screen.sideBarCompact
                 sections: Store.categoryTree
             }
@@ -97,16 +99,18 @@ Page {
             EntryGrid {
                 id: entryGrid
                 objectName: "entryGridArea"
-                Layout.fillHeight: true
-                Layout.preferredWidth: Math.round(screen.windowWidth * 0.69)
+                x: sideBar.width
+                width: Math.max(0, Math.min(Math.round(screen.windowWidth * 0.69), mainRow.width - sideBar.width))
+                height: parent.height
                 onOpenRequested: name => screen.openDetail(name)
             }
 
             SideNav {
                 id: sideNav
                 objectName: "sideNav"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                x: entryGrid.x + entryGrid.width
+                width: Math.max(0, mainRow.width - x)
+                height: parent.height
                 compact: screen.panelCompact
             }
         }

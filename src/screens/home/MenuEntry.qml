@@ -24,8 +24,10 @@ ItemDelegate {
     activeFocusOnTab: true
     hoverEnabled: true
 
-    ToolTip.visible: compact && (hovered || visualFocus)
-    ToolTip.text: text
+    // The narrow form names the entry in a tooltip.
+    readonly property string tip: compact ? text : ""
+    ToolTip.visible: tip !== "" && (hovered || visualFocus)
+    ToolTip.text: tip
     ToolTip.delay: 400
 
     Accessible.name: text
@@ -33,6 +35,8 @@ ItemDelegate {
     Keys.onReturnPressed: activated()
     Keys.onEnterPressed: activated()
     onClicked: activated()
+    // Every tap counts, also the second one of a double click.
+    onDoubleClicked: activated()
 
     background: Item {
         Rectangle {

@@ -69,6 +69,8 @@ Rectangle {
             Material.background: Theme.primaryBlue
             Material.foreground: Theme.primaryWhite
             Material.elevation: 0
+            KeyNavigation.tab: search
+            KeyNavigation.backtab: availabilitySelect
             Accessible.name: text
             Accessible.onPressAction: bar.clearAllFilters()
             onClicked: bar.clearAllFilters()
@@ -99,6 +101,8 @@ Rectangle {
             color: Theme.tertiaryBlack
             font.pixelSize: 14
             selectByMouse: true
+            KeyNavigation.tab: licenseSelect
+            KeyNavigation.backtab: clearAll
             cursorDelegate: Item {}
             background: Rectangle {
                 radius: 15
@@ -145,6 +149,8 @@ Rectangle {
                 y: 0
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width) : block.width
                 height: 36
+                KeyNavigation.tab: availabilitySelect
+                KeyNavigation.backtab: search
                 onReported: choice => bar.onLicenseReported(choice)
             }
             FilterSelect {
@@ -157,6 +163,8 @@ Rectangle {
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width)
                                 : content.width - clearAll.width - bar.gap
                 height: 36
+                KeyNavigation.tab: clearAll
+                KeyNavigation.backtab: licenseSelect
                 onReported: choice => bar.onAvailabilityReported(choice)
             }
         }
