@@ -13,10 +13,13 @@ ToolBar {
     // Entries of the whole catalogue whose inCart is set, 0 included.
     readonly property int badgeCount: Store.cartCount
 
+    // Short windows (the device's 800 × 480 screen) get a slimmer header.
+    property bool dense: false
+
     signal cartRequested()
     signal helpRequested()
 
-    height: 112
+    height: dense ? 64 : 112
     Material.background: Theme.primaryWhite
     Material.elevation: 2
 
@@ -28,8 +31,8 @@ ToolBar {
 
         Image {
             id: logo
-            Layout.preferredWidth: 200
-            Layout.preferredHeight: 100
+            Layout.preferredWidth: header.dense ? 120 : 200
+            Layout.preferredHeight: header.dense ? 60 : 100
             Layout.alignment: Qt.AlignVCenter
             source: Theme.assetUrl(AppConfig.logo)
             fillMode: Image.PreserveAspectFit

@@ -12,6 +12,7 @@ Page {
     property real windowWidth: Window.width
     readonly property bool sideBarCompact: windowWidth <= 600
     readonly property bool panelCompact: windowWidth < 1000
+    readonly property bool dense: Window.height > 0 && Window.height < 600
 
     readonly property alias headerBar: headerBar
     readonly property alias searchBar: searchBar
@@ -56,14 +57,15 @@ Page {
 
     header: HeaderBar {
         id: headerBar
+        dense: screen.dense
         onCartRequested: screen.openCart()
         onHelpRequested: screen.openHelp()
     }
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 8
-        spacing: 8
+        anchors.topMargin: screen.dense ? 4 : 8
+        spacing: screen.dense ? 4 : 8
 
         DeviceStatusLine {
             Layout.fillWidth: true
@@ -77,6 +79,7 @@ Page {
             Layout.rightMargin: 8
             Layout.preferredHeight: implicitHeight
             windowWidth: screen.windowWidth
+            dense: screen.dense
             z: 2 // its drop-down lists open over the grid
         }
 

@@ -22,6 +22,9 @@ Rectangle {
     readonly property alias clearAllButton: clearAll
 
     property bool _silent: false
+    // Slimmer fields and gaps for short windows.
+    property bool dense: false
+    readonly property real fieldHeight: dense ? 30 : 36
 
     function onLicenseReported(names) {
         Store.licenseFilter = names
@@ -47,8 +50,8 @@ Rectangle {
     color: Theme.secondaryMedium
     implicitHeight: (wide ? row.height : block.y + block.height) + 2 * pad
 
-    readonly property real pad: 10
-    readonly property real gap: 10
+    readonly property real pad: dense ? 6 : 10
+    readonly property real gap: dense ? 6 : 10
     readonly property real selectorWidth: Math.max(200, windowWidth * 0.18)
 
     Item {
@@ -63,7 +66,7 @@ Rectangle {
             text: "Clear All"
             topInset: 0
             bottomInset: 0
-            height: 36
+            height: bar.fieldHeight
             x: bar.wide ? 0 : content.width - width
             y: bar.wide ? (row.height - height) / 2 : block.y + availabilitySelect.y
             Material.background: Theme.primaryBlue
@@ -80,7 +83,7 @@ Rectangle {
         Item {
             id: row
             width: content.width
-            height: Math.max(36, block.height)
+            height: Math.max(bar.fieldHeight, block.height)
             visible: false
         }
 
@@ -135,9 +138,8 @@ Rectangle {
             x: bar.wide ? search.x + search.width + bar.gap : 0
             y: bar.wide ? 0 : search.height + bar.gap
             width: bar.wide ? Math.min(bar.windowWidth * 0.6, content.width - x) : content.width
-            readonly property bool wraps: bar.wide
-                                          && 2 * bar.selectorWidth + bar.gap > width
-            height: bar.wide ? (wraps ? 2 * 36 + bar.gap : 36) : 2 * 36 + bar.gap
+            readonly property bool wraps: bar.wide && 2 * bar.selectorWidth + bar.gap > width
+            height: bar.wide && !wraps ? bar.fieldHeight : 2 * bar.fieldHeight + bar.gap
 
             FilterSelect {
                 id: licenseSelect
@@ -148,7 +150,7 @@ Rectangle {
                 x: 0
                 y: 0
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width) : block.width
-                height: 36
+                height: bar.fieldHeight
                 KeyNavigation.tab: availabilitySelect
                 KeyNavigation.backtab: search
                 onReported: choice => bar.onLicenseReported(choice)
@@ -159,10 +161,10 @@ Rectangle {
                 hint: "Filter by availability"
                 options: ["Private", "Public"]
                 x: bar.wide && !block.wraps ? licenseSelect.width + bar.gap : 0
-                y: bar.wide && !block.wraps ? 0 : 36 + bar.gap
+                y: bar.wide && !block.wraps ? 0 : bar.fieldHeight + bar.gap
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width)
                                 : content.width - clearAll.width - bar.gap
-                height: 36
+                height: bar.fieldHeight
                 KeyNavigation.tab: clearAll
                 KeyNavigation.backtab: licenseSelect
                 onReported: choice => bar.onAvailabilityReported(choice)
