@@ -2,6 +2,7 @@
 // with a catalogue of 2,000 entries. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/dev/bench/screens/bench_home_search
 #include "MyApp.h"
+#include "providers/ContainerProvider.h"
 #include "Singletons.h"
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
@@ -29,6 +30,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <zlib.h>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
@@ -109,6 +112,7 @@ void waitForFrame(QQuickWindow *window)
 void BM_KeystrokeToGrid(benchmark::State &state)
 {
     Fixture &f = *g_fixture;
+    // With an empty search the chain still applies availability: that is the base.
     const int all = f.grid->property("count").toInt();
     bool typed = false;
     for (auto _ : state) {
@@ -124,6 +128,57 @@ void BM_KeystrokeToGrid(benchmark::State &state)
     }
     state.counters["entries"] = all;
 }
+// The share of the above spent before drawing: key handling, the filter chain
+// and the grid's model update (all synchronous in the key press).
+void BM_KeystrokeToModel(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    bool typed = false;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(f.window, typed ? Qt::Key_Backspace : Qt::Key_7);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        typed = !typed;
+        waitForFrame(f.window);
+    }
+}
+BENCHMARK(BM_KeystrokeToModel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The filter chain and the model's row changes as the grid receives them.
+void BM_ChainWithGridAttached(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    auto *store = f.app->containerProvider();
+    bool typed = false;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        store->setNameFilter(typed ? QString() : QStringLiteral("7"));
+        store->applyFilters();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        typed = !typed;
+        waitForFrame(f.window);
+    }
+    store->setNameFilter(QString());
+    store->applyFilters();
+    waitForFrame(f.window);
+}
+BENCHMARK(BM_ChainWithGridAttached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// For reference: one frame of the unchanged window, as this platform draws it.
+void BM_FrameOnly(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
 BENCHMARK(BM_KeystrokeToGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
@@ -172,8 +227,13 @@ int main(int argc, char **argv)
     fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
     if (!fixture.search || !fixture.grid || store->isLoading())
         return 1;
-    waitForFrame(fixture.window);
+    store->applyFilters();
+    fixture.window->requestActivate();
+    QTest::qWaitForWindowActive(fixture.window);
     fixture.search->forceActiveFocus();
+    waitForFrame(fixture.window);
+    std::fprintf(stderr, "grid shows %d of %d entries\n", fixture.grid->property("count").toInt(),
+                 int(store->containers().size()));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -59,14 +59,18 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
 
-        BusyIndicator {
-            visible: strip.mode === "installing"
-            running: visible
+        // Only a strip of an entry being installed pays for the spinner.
+        Loader {
+            active: strip.mode === "installing"
+            visible: active
             width: 20
             height: 20
-            padding: 0
             anchors.verticalCenter: parent.verticalCenter
-            Material.accent: Theme.primaryWhite
+            sourceComponent: BusyIndicator {
+                running: true
+                padding: 0
+                Material.accent: Theme.primaryWhite
+            }
         }
         MaterialIcon {
             visible: strip.mode !== "installing" && strip.isNewRelease

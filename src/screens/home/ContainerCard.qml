@@ -29,13 +29,27 @@ FocusScope {
     Keys.onEnterPressed: openRequested(name)
     Keys.onSpacePressed: openRequested(name)
 
-    Pane {
+    // A drawn shadow: Material's elevation effect costs a layer per card,
+    // which made every search keystroke three times slower.
+    Rectangle {
+        anchors.fill: frame
+        anchors.topMargin: cardArea.containsMouse || card.activeFocus ? 3 : 1
+        anchors.bottomMargin: cardArea.containsMouse || card.activeFocus ? -4 : -2
+        anchors.leftMargin: -1
+        anchors.rightMargin: -1
+        radius: 4
+        color: Theme.tertiaryBlack
+        opacity: cardArea.containsMouse || card.activeFocus ? 0.22 : 0.14
+    }
+
+    Rectangle {
         id: frame
         anchors.fill: parent
         anchors.margins: 4
-        padding: 0
-        Material.elevation: cardArea.containsMouse || card.activeFocus ? 6 : 2
-        Material.background: Theme.primaryWhite
+        radius: 3
+        color: Theme.primaryWhite
+        border.width: card.activeFocus ? 2 : 0
+        border.color: Theme.primaryPink
 
         // Under everything in the card, so the strip's own taps win.
         MouseArea {
@@ -138,8 +152,8 @@ FocusScope {
                 wrapMode: Text.WordWrap
                 elide: Text.ElideRight
                 maximumLineCount: 2
-                height: 2 * fontMetrics.lineSpacing
-                FontMetrics { id: fontMetrics; font.pixelSize: 13 }
+                // Two lines always, so every strip sits at the same height.
+                height: 2 * Math.ceil(fontInfo.pixelSize * 1.3)
             }
         }
 

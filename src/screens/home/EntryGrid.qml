@@ -47,6 +47,7 @@ Item {
         cellHeight: 300 + area.spacing
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 600
+        reuseItems: true // a search swaps many cards: recycle them
         keyNavigationEnabled: true
         Accessible.role: Accessible.List
         Accessible.name: "Containers"
