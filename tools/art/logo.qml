@@ -1,6 +1,6 @@
 import QtQuick
 Window {
-    color: "transparent"
+    color: "#FFFFFF"
     width: 400; height: 200; visible: true
     Row {
         anchors.centerIn: parent
