@@ -49,9 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     check(size >= 12);
     // A record takes at least 11 bytes and a question 5: the counts fit the packet.
-    check(message->questions.size() * 5 +
-              (message->answers.size() + message->authorities.size() +
-               message->additionals.size()) * 11 <= size - 12);
+    check(message->questions.size() * 5 + (message->answers.size() + message->authorities.size() +
+                                           message->additionals.size()) *
+                                              11 <=
+          size - 12);
     for (const auto &question : message->questions)
         checkName(question.name);
     checkRecords(message->answers);

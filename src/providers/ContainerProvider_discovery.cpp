@@ -11,10 +11,11 @@ namespace corvane {
 void ContainerProvider::subscribeToDiscovery()
 {
     // The event outlives any store (tests make many): a released store is skipped.
-    onDnsSDDiscovered().subscribe([store = QPointer<ContainerProvider>(this)](const DnsSDEntry &entry) {
-        if (store)
-            store->addDiscoveredDevice(entry.name, entry.address);
-    });
+    onDnsSDDiscovered().subscribe(
+        [store = QPointer<ContainerProvider>(this)](const DnsSDEntry &entry) {
+            if (store)
+                store->addDiscoveredDevice(entry.name, entry.address);
+        });
 }
 
 void ContainerProvider::serviceDiscovery()

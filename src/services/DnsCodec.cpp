@@ -19,9 +19,9 @@ char lowerAscii(char c)
 
 bool sameLabel(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
 // A bounds-checked reader over the whole packet.
@@ -90,8 +90,8 @@ public:
             if ((length & 0xC0) == 0xC0) {
                 if (cursor + 1 >= m_size)
                     return false;
-                const std::size_t target = static_cast<std::size_t>(length & 0x3F) << 8 |
-                                           m_data[cursor + 1];
+                const std::size_t target =
+                    static_cast<std::size_t>(length & 0x3F) << 8 | m_data[cursor + 1];
                 if (target >= runStart || ++hops > MaxPointerHops)
                     return false;
                 if (!jumped) {

@@ -8,7 +8,8 @@ namespace corvane {
 
 void DnsSDEvent::broadcast(const DnsSDEntry &entry) const
 {
-    // Indexes and copies: a subscriber that subscribes another must not pull the list from under us.
+    // Indexes and copies: a subscriber that subscribes another must not pull the list from under
+    // us.
     const std::size_t count = m_subscribers.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Subscriber subscriber = m_subscribers[i];
@@ -119,24 +120,27 @@ void DiscoveryPass::resolveService(const dns::Name &instance, std::vector<dns::R
         pump();
         return;
     }
+    m_client.lookup(instance, dns::TypeTxt, {},
+                    [this, instance, services, index](const std::vector<dns::Record> &texts) {
+                        resolveAddress(instance, services, index, discovery::isMarked(texts));
+                    });
+}
+
+void DiscoveryPass::resolveAddress(const dns::Name &instance, std::vector<dns::Record> services,
+                                   std::size_t index, bool marked)
+{
     const dns::Name host = services[index].target;
     m_client.lookup(
-        instance, dns::TypeTxt, {},
-        [this, instance, services, index, host](const std::vector<dns::Record> &texts) {
-            const bool marked = discovery::isMarked(texts);
-            m_client.lookup(host, dns::TypeA, {},
-                            [this, instance, services, index,
-                             marked](const std::vector<dns::Record> &addresses) {
-                                if (marked && !addresses.empty()) {
-                                    const auto &ip = addresses.back().ipv4;
-                                    const QHostAddress address(quint32(ip[0]) << 24 |
-                                                               quint32(ip[1]) << 16 |
-                                                               quint32(ip[2]) << 8 | ip[3]);
-                                    onDnsSDDiscovered().broadcast(
-                                        {discovery::instanceName(instance), address.toString()});
-                                }
-                                resolveService(instance, services, index + 1);
-                            });
+        host, dns::TypeA, {},
+        [this, instance, services, index, marked](const std::vector<dns::Record> &addresses) {
+            if (marked && !addresses.empty()) {
+                const auto &ip = addresses.back().ipv4; // the last one received
+                const QHostAddress address(quint32(ip[0]) << 24 | quint32(ip[1]) << 16 |
+                                           quint32(ip[2]) << 8 | ip[3]);
+                onDnsSDDiscovered().broadcast(
+                    {discovery::instanceName(instance), address.toString()});
+            }
+            resolveService(instance, services, index + 1);
         });
 }
 

@@ -41,7 +41,8 @@ namespace discovery {
 inline const QString serviceType = QStringLiteral("_device_info._tcp.local");
 inline const QString marker = QStringLiteral("tolvex.corvane");
 
-// The text of a TXT record: its non-empty character-strings as UTF-8, each followed by a line break.
+// The text of a TXT record: its non-empty character-strings as UTF-8, each followed by a line
+// break.
 QString txtText(const dns::Record &record);
 // A marked device of ours: the text of one of its TXT records begins with the marker.
 bool isMarked(const std::vector<dns::Record> &txtRecords);
@@ -71,6 +72,8 @@ private:
     void resolveInstance(const dns::Name &instance);
     void resolveService(const dns::Name &instance, std::vector<dns::Record> services,
                         std::size_t index);
+    void resolveAddress(const dns::Name &instance, std::vector<dns::Record> services,
+                        std::size_t index, bool marked);
     void end();
 
     MdnsClient m_client;

@@ -58,7 +58,8 @@ public:
         boost::json::array ips;
         for (const auto &address : addresses)
             ips.emplace_back(address.toStdString());
-        return command({{"op", op}, {"name", name.toStdString()}, {"txt", texts}, {"addresses", ips}});
+        return command(
+            {{"op", op}, {"name", name.toStdString()}, {"txt", texts}, {"addresses", ips}});
     }
 
 private:
@@ -170,9 +171,37 @@ private slots:
         QCOMPARE(DnsSDEntry({"lab-7", "10.0.0.7"}).toString(), QStringLiteral("lab-7:10.0.0.7"));
     }
 
+    void namesAndMarker_data()
+    {
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("instance") << "lab-7._device_info._tcp.local" << "lab-7";
+        QTest::newRow("every occurrence")
+            << "a._device_info._tcp.local.b._device_info._tcp.local" << "a.b";
+        QTest::newRow("other service") << "lab-7._http._tcp.local" << "lab-7._http._tcp.local";
+        QTest::newRow("utf-8") << "Gerät 1._device_info._tcp.local" << "Gerät 1";
+    }
+    void namesAndMarker()
+    {
+        QFETCH(QString, fullName);
+        QFETCH(QString, name);
+        QCOMPARE(discovery::instanceName(dns::Name::fromText(fullName.toStdString())), name);
+
+        dns::Record txt;
+        txt.texts = {"", "tolvex.corvane=1", "b"};
+        QCOMPARE(discovery::txtText(txt), QStringLiteral("tolvex.corvane=1\nb\n"));
+        dns::Record other;
+        other.texts = {"x", "tolvex.corvane"};
+        QVERIFY(!discovery::isMarked({other}));
+        QVERIFY(discovery::isMarked({other, txt}));
+        QVERIFY(!discovery::isMarked({}));
+    }
+
     void releasedStoreIsNotCalled()
     {
-        { ContainerProvider gone; }
+        {
+            ContainerProvider gone;
+        }
         ContainerProvider store;
         onDnsSDDiscovered().broadcast({"lab-9", "10.0.0.9"});
         QCOMPARE(store.discoveredDevices(), devices({{"lab-9", "10.0.0.9"}}));
@@ -213,17 +242,18 @@ private slots:
             {"no-address", {"tolvex.corvane=1"}, {}, ""},
         };
         for (const auto &row : rows)
-            QVERIFY2(responder().registerDevice(row.name, row.txt, row.addresses), qPrintable(row.name));
+            QVERIFY2(responder().registerDevice(row.name, row.txt, row.addresses),
+                     qPrintable(row.name));
 
         ContainerProvider store;
         QVERIFY(runPasses());
         for (const auto &row : rows) {
-            const auto found = std::find_if(
-                store.discoveredDevices().begin(), store.discoveredDevices().end(),
-                [&row](const auto &device) { return device.first == row.name; });
+            const auto found =
+                std::find_if(store.discoveredDevices().begin(), store.discoveredDevices().end(),
+                             [&row](const auto &device) { return device.first == row.name; });
             const QString address = found == store.discoveredDevices().end() ? "" : found->second;
-            QVERIFY2(address == row.expected,
-                     qPrintable(row.name + ": got \"" + address + "\", want \"" + row.expected + "\""));
+            QVERIFY2(address == row.expected, qPrintable(row.name + ": got \"" + address +
+                                                         "\", want \"" + row.expected + "\""));
         }
         QCOMPARE(store.discoveredDevices().size(), 3);
         for (const auto &entry : std::as_const(announced()))
@@ -253,7 +283,8 @@ private slots:
         QVERIFY(responder().registerDevice(before, {"tolvex.corvane=1"}, {"10.0.5.9"}, "update"));
         QVERIFY(runPasses());
         QCOMPARE(store.discoveredDevices().size(), 2);
-        QCOMPARE(store.discoveredDevices().at(0), std::make_pair(before, QStringLiteral("10.0.5.9")));
+        QCOMPARE(store.discoveredDevices().at(0),
+                 std::make_pair(before, QStringLiteral("10.0.5.9")));
         QCOMPARE(store.discoveredDevices().at(1).first, after);
     }
 
@@ -266,8 +297,7 @@ private slots:
         QProcess bare;
         bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         bare.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(CORVANE_TEST_DATA_DIR "/bare_responder.py"),
-                    QStringLiteral(R"([
+                   {QStringLiteral(CORVANE_TEST_DATA_DIR "/bare_responder.py"), QStringLiteral(R"([
                         {"name": "alpha", "txt": ["tolvex.corvane=1"], "addresses": ["10.0.6.1"]},
                         {"name": "beta", "txt": ["tolvex.corvane=1"],
                          "addresses": ["10.0.6.2", "10.0.6.3"], "separate": true},

@@ -169,16 +169,27 @@ private slots:
             << Packet().header(0x8400, 0, 1, 0, 0).pointer(12).fixed(TypeA, 1, 1, 4).u32(1).bytes;
         QTest::newRow("pointer forward")
             << Packet().header(0x8400, 0, 1, 0, 0).pointer(20).fixed(TypeA, 1, 1, 4).u32(1).bytes;
-        QTest::newRow("pointer loop of two")
-            << Packet().header(0x8400, 0, 2, 0, 0)
-                   .labels({"a"}).pointer(20).fixed(TypeA, 1, 1, 4).u32(1) // at 12, then 20
-                   .labels({"b"}).pointer(12).fixed(TypeA, 1, 1, 4).u32(1).bytes;
+        QTest::newRow("pointer loop of two") << Packet()
+                                                    .header(0x8400, 0, 2, 0, 0)
+                                                    .labels({"a"})
+                                                    .pointer(20)
+                                                    .fixed(TypeA, 1, 1, 4)
+                                                    .u32(1) // at 12, then 20
+                                                    .labels({"b"})
+                                                    .pointer(12)
+                                                    .fixed(TypeA, 1, 1, 4)
+                                                    .u32(1)
+                                                    .bytes;
         // The pointer lies behind itself, yet the label before it leads back to it.
         QTest::newRow("loop through a label run")
             << Packet().header(0x8400, 1, 0, 0, 0).labels({"z"}).pointer(12).u16(1).u16(1).bytes;
         QTest::newRow("truncated pointer") << Packet().header(0x8400, 0, 1, 0, 0).u8({0xC0}).bytes;
-        QTest::newRow("extended label type")
-            << Packet().header(0x8400, 0, 1, 0, 0).u8({0x41, 'a', 0}).fixed(TypeA, 1, 1, 4).u32(1).bytes;
+        QTest::newRow("extended label type") << Packet()
+                                                    .header(0x8400, 0, 1, 0, 0)
+                                                    .u8({0x41, 'a', 0})
+                                                    .fixed(TypeA, 1, 1, 4)
+                                                    .u32(1)
+                                                    .bytes;
         {
             Packet p;
             p.header(0x8400, 0, 1, 0, 0);
@@ -205,19 +216,42 @@ private slots:
         }
         QTest::newRow("rdlength beyond packet")
             << Packet().header(0x8400, 0, 1, 0, 0).name({"a"}).fixed(TypeA, 1, 1, 40).u32(1).bytes;
-        QTest::newRow("A with 3 bytes")
-            << Packet().header(0x8400, 0, 1, 0, 0).name({"a"}).fixed(TypeA, 1, 1, 3).u8({1, 2, 3}).bytes;
-        QTest::newRow("SRV target past rdata")
-            << Packet().header(0x8400, 0, 1, 0, 0).name({"a"}).fixed(TypeSrv, 1, 1, 8)
-                   .u16(0).u16(0).u16(1).labels({"host"}).u8({0}).bytes;
-        QTest::newRow("SRV without target")
-            << Packet().header(0x8400, 0, 1, 0, 0).name({"a"}).fixed(TypeSrv, 1, 1, 4).u16(0).u16(0).bytes;
-        QTest::newRow("TXT string past rdata")
-            << Packet().header(0x8400, 0, 1, 0, 0).name({"a"}).fixed(TypeTxt, 1, 1, 3)
-                   .u8({5, 'a', 'b', 'c', 'd', 'e'}).bytes;
-        QTest::newRow("PTR with bytes after its name")
-            << Packet().header(0x8400, 0, 1, 0, 0).name({"a"}).fixed(TypePtr, 1, 1, 4)
-                   .name({"b"}).u8({0}).bytes;
+        QTest::newRow("A with 3 bytes") << Packet()
+                                               .header(0x8400, 0, 1, 0, 0)
+                                               .name({"a"})
+                                               .fixed(TypeA, 1, 1, 3)
+                                               .u8({1, 2, 3})
+                                               .bytes;
+        QTest::newRow("SRV target past rdata") << Packet()
+                                                      .header(0x8400, 0, 1, 0, 0)
+                                                      .name({"a"})
+                                                      .fixed(TypeSrv, 1, 1, 8)
+                                                      .u16(0)
+                                                      .u16(0)
+                                                      .u16(1)
+                                                      .labels({"host"})
+                                                      .u8({0})
+                                                      .bytes;
+        QTest::newRow("SRV without target") << Packet()
+                                                   .header(0x8400, 0, 1, 0, 0)
+                                                   .name({"a"})
+                                                   .fixed(TypeSrv, 1, 1, 4)
+                                                   .u16(0)
+                                                   .u16(0)
+                                                   .bytes;
+        QTest::newRow("TXT string past rdata") << Packet()
+                                                      .header(0x8400, 0, 1, 0, 0)
+                                                      .name({"a"})
+                                                      .fixed(TypeTxt, 1, 1, 3)
+                                                      .u8({5, 'a', 'b', 'c', 'd', 'e'})
+                                                      .bytes;
+        QTest::newRow("PTR with bytes after its name") << Packet()
+                                                              .header(0x8400, 0, 1, 0, 0)
+                                                              .name({"a"})
+                                                              .fixed(TypePtr, 1, 1, 4)
+                                                              .name({"b"})
+                                                              .u8({0})
+                                                              .bytes;
     }
     void refusesMalformed()
     {
