@@ -175,11 +175,14 @@ private slots:
     {
         QTest::addColumn<QString>("fullName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("instance") << "lab-7._device_info._tcp.local" << "lab-7";
-        QTest::newRow("every occurrence")
-            << "a._device_info._tcp.local.b._device_info._tcp.local" << "a.b";
-        QTest::newRow("other service") << "lab-7._http._tcp.local" << "lab-7._http._tcp.local";
-        QTest::newRow("utf-8") << "Gerät 1._device_info._tcp.local" << "Gerät 1";
+        QTest::newRow("instance") << "lab-7._device_info._tcp.local"
+                                  << "lab-7";
+        QTest::newRow("every occurrence") << "a._device_info._tcp.local.b._device_info._tcp.local"
+                                          << "a.b";
+        QTest::newRow("other service") << "lab-7._http._tcp.local"
+                                       << "lab-7._http._tcp.local";
+        QTest::newRow("utf-8") << "Gerät 1._device_info._tcp.local"
+                               << "Gerät 1";
     }
     void namesAndMarker()
     {
