@@ -14,6 +14,7 @@ ContainerProvider::ContainerProvider(QObject *parent)
     // [creation: device link]
 
     // [creation: discovery]
+    subscribeToDiscovery();
 }
 
 ContainerProvider::~ContainerProvider() = default;

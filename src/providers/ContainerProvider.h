@@ -146,6 +146,10 @@ public:
     // [operations: cart and installation]
 
     // [operations: discovery]
+    // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
+    Q_INVOKABLE void serviceDiscovery();
+    // The discovery handler: a new name goes to the end, a known one keeps its place.
+    void addDiscoveredDevice(const QString &name, const QString &address);
 
 signals:
     // The store changed: observers read what they need again.
@@ -250,6 +254,7 @@ private:
     // [members: cart and installation]
 
     // [members: discovery]
+    void subscribeToDiscovery();
 };
 
 } // namespace corvane
