@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace boost::json {
@@ -15,6 +16,17 @@ class object;
 }
 
 namespace corvane {
+
+// An entry, record or section reference of the catalogue that cannot be read.
+class CatalogueError : public std::runtime_error
+{
+public:
+    explicit CatalogueError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // A section reference of a catalogue entry.
 struct CategoryData

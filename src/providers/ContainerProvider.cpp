@@ -12,6 +12,7 @@ ContainerProvider::ContainerProvider(QObject *parent)
     m_containerService = &ContainerService::instance();
 
     // [creation: device link]
+    registerDeviceHandlers();
 
     // [creation: discovery]
     subscribeToDiscovery();

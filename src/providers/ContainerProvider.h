@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/CategoryModel.h"
 #include "models/ContainerModel.h"
 #include "providers/ContainerListModel.h"
 #include "utils/AsyncLock.h"
@@ -10,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -70,10 +72,24 @@ class ContainerProvider : public QObject
     Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
 
     // [properties: device link]
+    // How long the notices stay, for the components that show them (milliseconds).
+    Q_PROPERTY(int sideNavNoticeDuration READ sideNavNoticeDuration CONSTANT FINAL)
+    Q_PROPERTY(int errorBarDuration READ errorBarDuration CONSTANT FINAL)
+    Q_PROPERTY(int errorDialogAutoCloseDuration READ errorDialogAutoCloseDuration CONSTANT FINAL)
 
     // [properties: catalogue]
+    // The side bar's tree, sections in side-bar order, each
+    // {name, iconText, iconFamily, children: [{name, iconText, iconFamily}]}.
+    // Rebuilt only when the tree changes.
+    Q_PROPERTY(QVariantList categoryTree READ categoryTree NOTIFY categoryTreeChanged FINAL)
 
     // [properties: cart and installation]
+    // Entries whose `inCart` is set: the truth, while `cart` is the last snapshot.
+    Q_PROPERTY(int cartCount READ cartCount NOTIFY cartCountChanged FINAL)
+    // An installation request waits for the additional licence terms answer.
+    Q_PROPERTY(bool installPending READ installPending NOTIFY installPendingChanged FINAL)
+    // How long the installation notices stay.
+    Q_PROPERTY(int noticeMs READ noticeMs CONSTANT FINAL)
 
     // [properties: discovery]
 
@@ -140,10 +156,87 @@ public:
     void onConnectingStatusChanged(bool value);
 
     // [operations: device link]
+    void onMessage(const QString &topic, const QString &message);
+    void onConnectionStatusChanged(bool value);
+    Q_INVOKABLE void showErrorDialog(QObject *context);
+    void displayErrors(const QStringList &errors);
+    // A notice host (the window) is up: what waited for it is shown now.
+    Q_INVOKABLE void noticeHostReady();
+
+    Q_INVOKABLE void installContainers(const QStringList &names);
+    Q_INVOKABLE void removeContainers(const QStringList &names);
+    Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
+    Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
+    Q_INVOKABLE void emmc_install(bool sdcard);
+    Q_INVOKABLE void authentication(const QString &userName, const QString &token, const QString &address);
+    Q_INVOKABLE void showSidNavMsg(const QString &text);
+    Q_INVOKABLE void createReverseTunnel();
+
+    int sideNavNoticeDuration() const;
+    int errorBarDuration() const;
+    int errorDialogAutoCloseDuration() const;
 
     // [operations: catalogue]
+    // Loads the catalogue into the store; notifies once at the end.
+    Q_INVOKABLE void getContainers();
+    // The published build number ("-1" on any failure).
+    void getBuildnumber(std::function<void(QString)> done);
+    // Outside local mode: compares the published build with ours and emits displayUpdateInfo.
+    Q_INVOKABLE void checkForUpdate();
+    // Our own build number: the part of the version text after "+", or "".
+    static QString ownBuildNumber();
+    static QString buildNumberOf(const QString &versionText);
+
+    Q_INVOKABLE void applyFilters();
+    QList<ContainerModel *> filterBySection(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterBySubSection(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByArchitecture(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByLicense(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByPublic(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByName(const QList<ContainerModel *> &entries) const;
+    void getFiltersData();
+    Q_INVOKABLE void clearAllFilters();
+
+    Categories &categories() { return m_categories; }
+    const Categories &categories() const { return m_categories; }
+    QVariantList categoryTree() const { return m_categoryTree; }
+    // The entry of that name (exact), or null.
+    ContainerModel *containerByName(const QString &name) const;
+    // Replaces the catalogue as a load does (steps 2 to 7), for loads and tests.
+    void setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries);
 
     // [operations: cart and installation]
+    // One per-architecture terms map with "name" set to the container's name.
+    using TermsRecord = QList<std::pair<QString, QString>>;
+
+    int cartCount() const { return m_cartCount; }
+    bool installPending() const { return bool(m_licenseAnswer); }
+    int noticeMs() const;
+
+    Q_INVOKABLE void addToCart(const QString &name);
+    Q_INVOKABLE void removeFromCartByName(const QString &name);
+    Q_INVOKABLE void refreshCart();
+    Q_INVOKABLE void clearCart();
+    // Support, installed, being installed and messages of every entry; callers notify.
+    Q_INVOKABLE void updateContainerStatus();
+    QString getSafeArchitecture(const ContainerModel &entry) const;
+    // For screens, by name (the first entry matching): the architecture above and
+    // the versions of the entry's record for it.
+    Q_INVOKABLE QString safeArchitectureOf(const QString &name) const;
+    Q_INVOKABLE QStringList safeArchVersionsOf(const QString &name) const;
+    // The cart screen's version choice; deliberately no notification.
+    Q_INVOKABLE void setSelectedVersion(int cartRow, const QString &version);
+
+    // Sends the cart to the device; `context` is the cart screen (notices only
+    // while it is still shown).
+    Q_INVOKABLE void onInstall(QObject *context = nullptr);
+    // The terms dialog's answer to `additionalLicenseRequested`.
+    Q_INVOKABLE void answerAdditionalLicense(bool accepted);
+    void additionalLicenseAlert(QObject *context, const QList<TermsRecord> &records,
+                                std::function<void(bool)> done);
+    static QList<std::pair<QString, QString>> transformTerms(const QList<TermsRecord> &records);
+    void showInfoMsg(QObject *context, const QString &text);
+    void showErrorMsg(QObject *context, const QString &text);
 
     // [operations: discovery]
     // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
@@ -187,10 +280,27 @@ signals:
     void discoveredDevicesChanged();
 
     // [signals: device link]
+    void sidNavMessage(const QString &text);       // green notice from the device panel
+    void errorsToShow(const QStringList &lines);   // the device error bar, one text per line
+    void errorDialogRequested();                   // the unsupported-base-image dialog
 
     // [signals: catalogue]
+    void categoryTreeChanged();
+    // A catalogue load has ended (after its notification).
+    void containersLoaded();
+    // A different build is published: show the update notice for `durationMs`.
+    void displayUpdateInfo(const QString &publishedBuild, int durationMs);
 
     // [signals: cart and installation]
+    void cartCountChanged();
+    void installPendingChanged();
+    // Short notices at the bottom of the current screen.
+    void infoMsgShown(const QString &text);
+    void errorMsgShown(const QString &text);
+    // Open the terms dialog; each element {"title", "address"}. Answer with answerAdditionalLicense.
+    void additionalLicenseRequested(const QVariantList &terms);
+    // Replace every screen with a new home screen.
+    void freshHomeRequested();
 
     // [signals: discovery]
 
@@ -248,10 +358,26 @@ private:
     QStringList m_screensAvailable;
 
     // [members: device link]
+    void registerDeviceHandlers();
+    bool m_noticeHostReady = false;
+    QList<QStringList> m_pendingErrors;
+    bool m_pendingErrorDialog = false;
 
     // [members: catalogue]
+    Categories m_categories;
+    QVariantList m_categoryTree;
+    // `containers` sorted by name once per load: the chain keeps that order.
+    QList<ContainerModel *> m_sortedByName;
+    void rebuildCategoryTree();
+    // Tests set device fields through it until the device messages can.
+    friend struct CatalogueTestAccess;
 
     // [members: cart and installation]
+    int m_cartCount = 0;
+    friend class CartTestAccess; // tests set the catalogue and device fields directly
+    std::function<void(bool)> m_licenseAnswer;
+    void cartStatusChanged();
+    void finishInstall(const QStringList &installList);
 
     // [members: discovery]
     void subscribeToDiscovery();

@@ -3,8 +3,10 @@
 #include "MyApp.h"
 #include "Singletons.h"
 #include "WindowSetup.h"
+#include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
+#include "utils/IconMap.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -36,6 +38,7 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
         return 2;
     }
 
+    registerIconFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     launcher.root = std::make_unique<MyApp>();
     setQmlApp(launcher.root.get());
@@ -44,6 +47,9 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
 
     launcher.engine = std::make_unique<QQmlApplicationEngine>();
     launcher.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Entry pictures are decoded once, here, and served to every view.
+    launcher.engine->addImageProvider(QStringLiteral("container"),
+                                      new ContainerImageProvider(launcher.root->containerProvider()));
     launcher.engine->load(qml.isEmpty() ? QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")) : qml);
     if (launcher.engine->rootObjects().isEmpty()) {
         std::fprintf(stderr, "Corvane Launcher cannot start: the window failed to load\n");

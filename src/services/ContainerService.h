@@ -1,13 +1,23 @@
 #pragma once
 
+#include "services/MqttConnection.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <vector>
 
+class QNetworkAccessManager;
+
 namespace corvane {
+
+struct ContainerModel;
 
 // The one connection of the process to the device's MQTT broker. It reports
 // received messages, the connection going up or down, and attempts starting
@@ -32,16 +42,57 @@ public:
     void nofityAllConnectingListerners(bool value);
 
     // [operations: device link]
+    // The device's broker port; tests point it elsewhere.
+    static void setBrokerPort(int port);
+    static int brokerPort();
+    // libmosquitto refuses keep-alives below 5 s, so 5 s it is (the device asks for 2).
+    static constexpr int keepAliveSeconds = 5;
+    // The device state topics, in subscription order.
+    static const QStringList &deviceTopics();
+
+    QString ip = QStringLiteral("127.0.0.1");
+    bool isConnected = false;
+    int maxConnectionAttempts = 3;
+
+    // Starts a new client for `ip`; outcome only through the listeners.
+    void connect();
+    void disconnect();
+    void subscribeTopics();
+    // The current client, or null before the first connect.
+    MqttConnection *client() const { return m_client; }
+    bool clientConnected() const;
+    bool publish(const QString &topic, const QByteArray &payload, int qos, bool retain);
+
+    // Back to a fresh service (no client, no listeners, no pending probe): for test fixtures.
+    void reset();
 
     // [operations: catalogue]
+    using Catalogue = std::vector<std::unique_ptr<ContainerModel>>;
+    // Fetches the catalogue from `dataUrl` (or its fallbacks) and calls `done` with the
+    // entries read, in document order. Never fails: a failure gives what was read so far.
+    // `done` is not called when `context` is destroyed first.
+    void getAll(QObject *context, std::function<void(Catalogue)> done);
+    // The published build number, or "-1" on any failure.
+    void getBuildnumber(QObject *context, std::function<void(QString)> done);
+    // The HTTP client of the catalogue, the version check and the licence texts.
+    QNetworkAccessManager &networkAccess();
+    // Reads a catalogue document already decoded to UTF-8. Stops at the first invalid
+    // entry; `error` gets the reason ("" when all was read).
+    static Catalogue parseCatalogue(std::string_view utf8, QString *error);
 
 private:
     ContainerService();
     Q_DISABLE_COPY_MOVE(ContainerService)
 
     // [members: device link]
+    void onClientConnected();
+    void adoptClient(MqttConnection *client);
+    QPointer<MqttConnection> m_client;
+    bool m_forwarding = false;
+    quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
 
     // [members: catalogue]
+    QNetworkAccessManager *m_network = nullptr;
 
 };
 

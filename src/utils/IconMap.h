@@ -14,6 +14,7 @@ struct IconGlyph
     IconStyle style = IconStyle::Regular;
 
     QString text() const { return QString::fromUcs4(&codepoint, 1); }
+    // The font family to draw `text()` with (QML: font.family).
     QString fontFamily() const;
     bool operator==(const IconGlyph &) const = default;
 };
@@ -21,6 +22,14 @@ struct IconGlyph
 namespace IconMap {
 // Exact, case-sensitive lookup; unknown names give "question_answer_outlined".
 IconGlyph FromString(QStringView name);
+// Whether the table has the name (the fallback aside).
+bool contains(QStringView name);
+// Number of names in the table.
+int size();
 } // namespace IconMap
+
+// Adds the four icon fonts of assets/fonts to the application's font database.
+// Call once after the QGuiApplication exists; returns false when a font failed.
+bool registerIconFonts();
 
 } // namespace corvane

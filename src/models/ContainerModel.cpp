@@ -1,0 +1,282 @@
+#include "models/ContainerModel.h"
+
+#include "utils/Gzip.h"
+
+#include <QDateTime>
+
+#include <boost/json.hpp>
+
+#include <cmath>
+
+namespace json = boost::json;
+
+namespace corvane {
+
+namespace {
+
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024; // inflating beyond this is a gzip bomb
+constexpr qint64 kMillisPerDay = 24LL * 60 * 60 * 1000;
+constexpr int kNewReleaseDays = 90;
+
+[[noreturn]] void invalid(const char *key, const char *expected)
+{
+    throw CatalogueError(QStringLiteral("\"%1\" must be %2").arg(QLatin1StringView(key), QLatin1StringView(expected)));
+}
+
+QString text(const json::string &s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+const json::value *member(const json::object &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &it->value();
+}
+
+QString requiredString(const json::object &object, const char *key)
+{
+    const json::value *v = member(object, key);
+    if (!v || !v->is_string())
+        invalid(key, "a string");
+    return text(v->get_string());
+}
+
+// Absent and null both count as absent.
+std::optional<QString> optionalString(const json::object &object, const char *key)
+{
+    const json::value *v = member(object, key);
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (!v->is_string())
+        invalid(key, "a string or null");
+    return text(v->get_string());
+}
+
+void checkOptionalBool(const json::object &object, const char *key)
+{
+    const json::value *v = member(object, key);
+    if (v && !v->is_null() && !v->is_bool())
+        invalid(key, "a boolean or null");
+}
+
+QStringList stringArray(const json::value &value, const char *key)
+{
+    if (!value.is_array())
+        invalid(key, "an array of strings");
+    const json::array &array = value.get_array();
+    QStringList list;
+    list.reserve(qsizetype(array.size()));
+    for (const json::value &element : array) {
+        // Every element ends up in a text list, so a non-string cannot be held.
+        if (!element.is_string())
+            invalid(key, "an array of strings");
+        list.append(text(element.get_string()));
+    }
+    return list;
+}
+
+QStringList requiredStringArray(const json::object &object, const char *key)
+{
+    const json::value *v = member(object, key);
+    if (!v)
+        invalid(key, "an array of strings");
+    return stringArray(*v, key);
+}
+
+// ISO 8601 date or date-time; no zone designator means local time.
+QDateTime parseCreatedAt(const QString &value)
+{
+    QDateTime when = QDateTime::fromString(value, Qt::ISODateWithMs);
+    if (!when.isValid()) {
+        // A space instead of "T" between date and time is common in hand-written documents.
+        QString withT = value;
+        if (withT.size() > 10 && withT.at(10) == QLatin1Char(' '))
+            withT[10] = QLatin1Char('T');
+        when = QDateTime::fromString(withT, Qt::ISODateWithMs);
+    }
+    if (!when.isValid()) {
+        const QDate date = QDate::fromString(value, Qt::ISODate);
+        if (date.isValid())
+            when = date.startOfDay();
+    }
+    return when;
+}
+
+} // namespace
+
+CatalogueError::CatalogueError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+CategoryData CategoryData::FromManual(const QString &name, const QString &iconName)
+{
+    return {name, IconMap::FromString(iconName), QString(), IconMap::FromString(u"question_answer")};
+}
+
+CategoryData CategoryData::FromDynamic(const json::object &section)
+{
+    CategoryData data;
+    data.name = requiredString(section, "name");
+    data.icon = IconMap::FromString(requiredString(section, "icon"));
+    const json::value *sub = member(section, "subsection");
+    if (sub) {
+        if (!sub->is_string())
+            invalid("subsection", "a string");
+        data.subsection = text(sub->get_string());
+        data.subicon = IconMap::FromString(requiredString(section, "subicon"));
+    } else {
+        data.subicon = IconMap::FromString(u"question_answer");
+    }
+    return data;
+}
+
+ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::object &record)
+{
+    ContainerModelArchSpecific r;
+    checkOptionalBool(record, "public");
+    if (const json::value *v = member(record, "public"); v && v->is_bool())
+        r.isPublic = v->get_bool();
+    const json::value *size = member(record, "size");
+    if (!size || !size->is_int64()) {
+        // A uint64 beyond int64 has no room in a 64-bit size either.
+        invalid("size", "an integer");
+    }
+    r.size = size->get_int64();
+    r.versions = requiredStringArray(record, "versions");
+    const json::value *terms = member(record, "additionalterms");
+    if (!terms || !terms->is_object())
+        invalid("additionalterms", "an object");
+    for (const auto &term : terms->get_object()) {
+        if (!term.value().is_string())
+            invalid("additionalterms", "an object of strings");
+        r.additionalTerms.append({QString::fromUtf8(term.key().data(), qsizetype(term.key().size())),
+                                  text(term.value().get_string())});
+    }
+    r.sources = optionalString(record, "sources");
+    return r;
+}
+
+ContainerModel ContainerModel::fromJson(const json::object &entry)
+{
+    ContainerModel c;
+    c.name = requiredString(entry, "name");
+    checkOptionalBool(entry, "isRunning");
+    checkOptionalBool(entry, "doesExist");
+    c.arch = requiredStringArray(entry, "arch");
+    c.summary = optionalString(entry, "summary");
+    c.description = optionalString(entry, "description");
+    c.video = optionalString(entry, "video");
+
+    // The picture text is only read here and decoded below; it is not kept.
+    std::string_view pictureText;
+    if (const json::value *v = member(entry, "picture"); v && !v->is_null()) {
+        if (!v->is_string())
+            invalid("picture", "a string or null");
+        pictureText = v->get_string();
+    }
+
+    c.mandatoryDependencies = requiredStringArray(entry, "dependencies.mandatory");
+    c.recommendedDependencies = requiredStringArray(entry, "dependencies.recommended");
+    c.categories = requiredStringArray(entry, "categories");
+    c.conflicts = requiredStringArray(entry, "conflicts");
+    c.license = optionalString(entry, "license");
+    c.capabilities = requiredStringArray(entry, "capabilities");
+    c.versions = requiredStringArray(entry, "versions");
+
+    if (const json::value *sections = member(entry, "section")) {
+        if (!sections->is_array())
+            invalid("section", "an array of objects");
+        for (const json::value &element : sections->get_array()) {
+            if (!element.is_object())
+                invalid("section", "an array of objects");
+            c.section.append(CategoryData::FromDynamic(element.get_object()));
+        }
+    } else {
+        c.section.append(CategoryData::FromManual(QStringLiteral("Misc"), QStringLiteral("miscellaneous_services")));
+    }
+
+    if (const json::value *records = member(entry, "arch.specific")) {
+        if (!records->is_object())
+            invalid("arch.specific", "an object");
+        for (const auto &record : records->get_object()) {
+            if (!record.value().is_object())
+                invalid("arch.specific", "an object of objects");
+            c.archSpecific.append({QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
+                                   ContainerModelArchSpecific::fromJson(record.value().get_object())});
+        }
+    }
+
+    if (const json::value *created = member(entry, "created_at")) {
+        if (!created->is_string())
+            invalid("created_at", "an ISO 8601 date");
+        const QDateTime when = parseCreatedAt(text(created->get_string()));
+        if (!when.isValid())
+            invalid("created_at", "an ISO 8601 date");
+        // Whole days, truncated toward zero; a future date gives negative days and counts.
+        const qint64 days = when.msecsTo(QDateTime::currentDateTime()) / kMillisPerDay;
+        if (days < kNewReleaseDays) {
+            c.isNewRelease = true;
+            c.categories.append(QStringLiteral("new releases"));
+            c.section.append(CategoryData::FromManual(QStringLiteral("New Releases"), QStringLiteral("new_releases")));
+        }
+    }
+
+    if (!pictureText.empty()) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray::fromRawData(pictureText.data(), qsizetype(pictureText.size())),
+            QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            c.pictureBytes = gunzip(*decoded, kMaxPictureBytes).value_or(QByteArray());
+    }
+
+    if (c.description)
+        c.description->replace(QStringLiteral("\\\\n"), QStringLiteral("\n"));
+
+    if (const json::value *superseded = member(entry, "supersededby"))
+        c.supersededBy = stringArray(*superseded, "supersededby");
+    return c;
+}
+
+const ContainerModelArchSpecific *ContainerModel::getArchSpecific(const QString &architecture) const
+{
+    for (const auto &[name, record] : archSpecific) {
+        if (name == architecture)
+            return &record;
+    }
+    return nullptr;
+}
+
+QString ContainerModel::sizeForArch(const QStringList &architectures) const
+{
+    bool any = false;
+    qint64 smallest = 0;
+    qint64 largest = 0;
+    for (const auto &[name, record] : archSpecific) {
+        if (!architectures.contains(name))
+            continue;
+        smallest = any ? std::min(smallest, record.size) : record.size;
+        largest = any ? std::max(largest, record.size) : record.size;
+        any = true;
+    }
+    if (!any)
+        return {};
+    // std::round rounds halves away from zero.
+    const auto mib = [](qint64 bytes) { return qint64(std::round(double(bytes) / (1024.0 * 1024.0))); };
+    const qint64 low = mib(smallest);
+    const qint64 high = mib(largest);
+    if (low == high)
+        return QString::number(low) + QStringLiteral(" MB");
+    return QString::number(low) + QStringLiteral(" - ") + QString::number(high) + QStringLiteral(" MB");
+}
+
+QString ContainerModel::dynamicDescription(const std::optional<QString> &address) const
+{
+    QString result = description.value_or(QString());
+    if (address)
+        result.replace(QStringLiteral("<ip>"), *address);
+    return result;
+}
+
+} // namespace corvane

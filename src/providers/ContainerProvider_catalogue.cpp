@@ -1,0 +1,138 @@
+#include "providers/ContainerProvider.h"
+
+#include "models/ConfigModel.h"
+#include "services/ContainerService.h"
+#include "utils/Durations.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+QVariantMap nodeMap(const CategoryItem &node)
+{
+    return {{QStringLiteral("name"), node.name},
+            {QStringLiteral("iconText"), node.categoryIcon.text()},
+            {QStringLiteral("iconFamily"), node.categoryIcon.fontFamily()}};
+}
+
+} // namespace
+
+void ContainerProvider::getContainers()
+{
+    containerService().getAll(this, [this](ContainerService::Catalogue entries) {
+        setCatalogue(std::move(entries));
+    });
+}
+
+void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries)
+{
+    // 1. The new entries; the old ones live until every list has let go of them.
+    std::vector<std::unique_ptr<ContainerModel>> previous = std::exchange(m_containers, std::move(entries));
+
+    // 2. The tree only grows.
+    for (const auto &entry : m_containers) {
+        for (const CategoryData &reference : entry->section)
+            m_categories.add(reference);
+    }
+    rebuildCategoryTree();
+
+    // 3. The status pass belongs to the cart; it joins here once it exists.
+    [this]<typename Store>(Store &store) {
+        if constexpr (requires { store.updateContainerStatus(); })
+            store.updateContainerStatus();
+    }(*this);
+
+    // 4. Everything, sorted by name (character codes); ties keep catalogue order.
+    QList<ContainerModel *> all;
+    all.reserve(qsizetype(m_containers.size()));
+    for (const auto &entry : m_containers)
+        all.append(entry.get());
+    m_sortedByName = all;
+    std::stable_sort(m_sortedByName.begin(), m_sortedByName.end(),
+                     [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
+    m_all.setEntries(all);
+    m_displayed.setEntries(m_sortedByName);
+    // The cart list is a snapshot of the old entries; none of them is in the cart
+    // of the new catalogue, and they are about to go.
+    if (!previous.empty() && !m_cartList.entries().isEmpty()) {
+        const QSet<ContainerModel *> current(all.cbegin(), all.cend());
+        QList<ContainerModel *> kept;
+        for (ContainerModel *entry : m_cartList.entries()) {
+            if (current.contains(entry))
+                kept.append(entry);
+        }
+        m_cartList.setEntries(kept);
+    }
+    previous.clear();
+
+    // 5.-7.
+    getFiltersData();
+    assign(m_isLoading, false, &ContainerProvider::isLoadingChanged);
+    notify();
+    emit containersLoaded();
+}
+
+void ContainerProvider::rebuildCategoryTree()
+{
+    // The side bar's order: sections by the node order, each section's subsections too.
+    for (CategoryItem &section : m_categories.sortedChildren())
+        section.sortChildren();
+    QVariantList tree;
+    tree.reserve(m_categories.children.size());
+    for (const CategoryItem &section : m_categories.children) {
+        QVariantMap node = nodeMap(section);
+        QVariantList children;
+        children.reserve(section.children.size());
+        for (const CategoryItem &sub : section.children)
+            children.append(nodeMap(sub));
+        node.insert(QStringLiteral("children"), children);
+        tree.append(node);
+    }
+    if (tree != m_categoryTree) {
+        m_categoryTree = tree;
+        emit categoryTreeChanged();
+    }
+}
+
+ContainerModel *ContainerProvider::containerByName(const QString &name) const
+{
+    for (const auto &entry : m_containers) {
+        if (entry->name == name)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+void ContainerProvider::getBuildnumber(std::function<void(QString)> done)
+{
+    containerService().getBuildnumber(this, std::move(done));
+}
+
+QString ContainerProvider::buildNumberOf(const QString &versionText)
+{
+    const qsizetype plus = versionText.indexOf(QLatin1Char('+'));
+    return plus < 0 ? QString() : versionText.mid(plus + 1);
+}
+
+QString ContainerProvider::ownBuildNumber()
+{
+    return buildNumberOf(QStringLiteral(CORVANE_VERSION_TEXT));
+}
+
+void ContainerProvider::checkForUpdate()
+{
+    if (appConfig().isLocal)
+        return;
+    getBuildnumber([this](const QString &published) {
+        // A failed read says nothing about a newer build: no notice then.
+        if (published == QLatin1StringView("-1") || published == ownBuildNumber())
+            return;
+        emit displayUpdateInfo(published, int(durations::updateNotice.count()));
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,119 @@
+#include "providers/ContainerProvider.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+template <typename Test>
+QList<ContainerModel *> keep(const QList<ContainerModel *> &entries, Test test)
+{
+    QList<ContainerModel *> result;
+    result.reserve(entries.size());
+    for (ContainerModel *entry : entries) {
+        if (test(*entry))
+            result.append(entry);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<ContainerModel *> ContainerProvider::filterBySection(const QList<ContainerModel *> &entries) const
+{
+    if (m_sectionFilter.isEmpty())
+        return entries;
+    return keep(entries, [this](const ContainerModel &c) {
+        return std::any_of(c.section.cbegin(), c.section.cend(),
+                           [this](const CategoryData &s) { return s.name == m_sectionFilter; });
+    });
+}
+
+QList<ContainerModel *> ContainerProvider::filterBySubSection(const QList<ContainerModel *> &entries) const
+{
+    if (m_subSectionFilter.isEmpty())
+        return entries;
+    // Any section's reference with that subsection will do.
+    return keep(entries, [this](const ContainerModel &c) {
+        return std::any_of(c.section.cbegin(), c.section.cend(),
+                           [this](const CategoryData &s) { return s.subsection == m_subSectionFilter; });
+    });
+}
+
+QList<ContainerModel *> ContainerProvider::filterByArchitecture(const QList<ContainerModel *> &entries) const
+{
+    return keep(entries, [this](const ContainerModel &c) {
+        if (m_deviceArchitectures.isEmpty())
+            return !c.arch.isEmpty();
+        return std::any_of(c.arch.cbegin(), c.arch.cend(),
+                           [this](const QString &a) { return m_deviceArchitectures.contains(a); });
+    });
+}
+
+QList<ContainerModel *> ContainerProvider::filterByLicense(const QList<ContainerModel *> &entries) const
+{
+    return keep(entries, [this](const ContainerModel &c) {
+        return m_licenseFilter.isEmpty() || (c.license && m_licenseFilter.contains(*c.license));
+    });
+}
+
+QList<ContainerModel *> ContainerProvider::filterByPublic(const QList<ContainerModel *> &entries) const
+{
+    const QStringList &architectures = m_deviceArchitectures.isEmpty() ? m_architectures : m_deviceArchitectures;
+    const bool wanted = m_publicFilter;
+    return keep(entries, [&](const ContainerModel &c) {
+        return c.trueForAnyArch(architectures, [wanted](const ContainerModelArchSpecific &record) {
+            return record.isPublic == wanted;
+        });
+    });
+}
+
+QList<ContainerModel *> ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
+{
+    return keep(entries, [this](const ContainerModel &c) {
+        return m_nameFilter.isEmpty() || c.name.contains(m_nameFilter);
+    });
+}
+
+void ContainerProvider::applyFilters()
+{
+    // The chain runs over the entries already sorted by name; every filter keeps
+    // the order, so the result needs no sorting of its own.
+    QList<ContainerModel *> list = filterBySection(m_sortedByName);
+    list = filterBySubSection(list);
+    list = filterByArchitecture(list);
+    list = filterByLicense(list);
+    list = filterByPublic(list);
+    list = filterByName(list);
+    m_displayed.setEntries(list);
+    notify();
+}
+
+void ContainerProvider::getFiltersData()
+{
+    QStringList architectures = m_architectures;
+    QStringList licenses = m_licenses;
+    for (const auto &entry : m_containers) {
+        for (const QString &a : entry->arch) {
+            if (!architectures.contains(a))
+                architectures.append(a);
+        }
+        if (entry->license && !licenses.contains(*entry->license))
+            licenses.append(*entry->license);
+    }
+    std::sort(architectures.begin(), architectures.end());
+    assign(m_architectures, architectures, &ContainerProvider::architecturesChanged);
+    assign(m_licenses, licenses, &ContainerProvider::licensesChanged);
+}
+
+void ContainerProvider::clearAllFilters()
+{
+    setPublicFilter(false);
+    setNameFilter(QString());
+    setLicenseFilter(QStringList());
+    m_displayed.setEntries(m_sortedByName);
+    notify();
+}
+
+} // namespace corvane

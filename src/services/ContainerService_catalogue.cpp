@@ -1,0 +1,237 @@
+#include "services/ContainerService.h"
+
+#include "models/ConfigModel.h"
+#include "models/ContainerModel.h"
+#include "utils/Assets.h"
+#include "utils/DebugLog.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+namespace corvane {
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+// The charset parameter of a Content-Type value, or empty.
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(;\s*charset\s*=\s*"?([^";\s]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(QString::fromLatin1(contentType));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The body in the charset its Content-Type names (ISO-8859-1 when none or unknown),
+// handed on as UTF-8. UTF-8 and plain ASCII pass unchanged: the JSON reader checks UTF-8.
+QByteArray bodyAsUtf8(const QByteArray &body, const QByteArray &contentType)
+{
+    const QByteArray charset = charsetOf(contentType);
+    std::optional<QStringConverter::Encoding> encoding;
+    if (!charset.isEmpty())
+        encoding = QStringConverter::encodingForName(charset.constData());
+    if (encoding == QStringConverter::Utf8)
+        return body;
+    if (!encoding || *encoding == QStringConverter::Latin1) {
+        if (isAscii(body))
+            return body;
+        return QString::fromLatin1(body).toUtf8();
+    }
+    QStringDecoder decoder(*encoding);
+    return QString(decoder(body)).toUtf8();
+}
+
+// A transport failure: the host could not be reached or the HTTP exchange broke.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        // Proxy failures are the transport too.
+        return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+    }
+}
+
+std::optional<QByteArray> readFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+QNetworkRequest getRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setTransferTimeout(0); // no time limit
+    return request;
+}
+
+} // namespace
+
+QNetworkAccessManager &ContainerService::networkAccess()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return *m_network;
+}
+
+ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view utf8, QString *error)
+{
+    Catalogue result;
+    error->clear();
+    json::monotonic_resource memory;
+    boost::system::error_code ec;
+    json::value document = json::parse(utf8, ec, &memory);
+    if (ec) {
+        *error = QString::fromStdString(ec.message());
+        return result;
+    }
+    if (!document.is_object()) {
+        *error = QStringLiteral("The catalogue is not a JSON object");
+        return result;
+    }
+    for (auto &member : document.get_object()) {
+        if (!member.value().is_object()) {
+            *error = QStringLiteral("Entry \"%1\" is not an object")
+                         .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())));
+            return result;
+        }
+        json::object &entry = member.value().get_object();
+        // The member's key names the entry, whatever "name" the entry carries.
+        entry["name"] = member.key();
+        try {
+            result.push_back(std::make_unique<ContainerModel>(ContainerModel::fromJson(entry)));
+        } catch (const CatalogueError &invalid) {
+            *error = QStringLiteral("Entry \"%1\": %2")
+                         .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
+                              invalid.message());
+            return result;
+        }
+    }
+    return result;
+}
+
+void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> done)
+{
+    QPointer<QObject> guard(context);
+    const auto finish = [guard, done](std::optional<QByteArray> text, QString error) {
+        Catalogue result;
+        if (text)
+            result = parseCatalogue(std::string_view(text->constData(), std::size_t(text->size())), &error);
+        if (!error.isEmpty())
+            debugLine(QStringLiteral("Error getting all containers ") + error);
+        if (guard)
+            done(std::move(result));
+    };
+
+    const QString address = appConfig().dataUrl;
+    const QUrl url(address);
+    if (!url.isValid()) {
+        finish(std::nullopt, url.errorString());
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https")) {
+        // Not a web address: the setting names a local file.
+        QString error;
+        auto text = readFile(address, &error);
+        finish(std::move(text), error);
+        return;
+    }
+
+    QNetworkReply *reply = networkAccess().get(getRequest(url));
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish] {
+        reply->deleteLater();
+        const QNetworkReply::NetworkError error = reply->error();
+        if (isTransportFailure(error)) {
+            // No usable answer from the web: the catalogue shipped with the launcher.
+            QString readError;
+            auto text = readFile(Assets::path(QStringLiteral("assets/data.json")), &readError);
+            finish(std::move(text), readError);
+            return;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            // A redirect chain longer than allowed ends on a 3xx answer: not the catalogue either.
+            if (status.toInt() != 200 || error != QNetworkReply::NoError) {
+                finish(std::nullopt, QStringLiteral("Failed to download"));
+                return;
+            }
+            const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            finish(bodyAsUtf8(reply->readAll(), contentType), QString());
+            return;
+        }
+        finish(std::nullopt, reply->errorString());
+    });
+}
+
+void ContainerService::getBuildnumber(QObject *context, std::function<void(QString)> done)
+{
+    QPointer<QObject> guard(context);
+    const auto finish = [guard, done](const std::optional<QString> &build) {
+        if (!build)
+            debugLine(QStringLiteral("Failed to get version!"));
+        if (guard)
+            done(build.value_or(QStringLiteral("-1")));
+    };
+    const QUrl url(appConfig().versionUrl);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https"))) {
+        finish(std::nullopt);
+        return;
+    }
+    QNetworkReply *reply = networkAccess().get(getRequest(url));
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish] {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (reply->error() != QNetworkReply::NoError || status.toInt() != 200) {
+            finish(std::nullopt);
+            return;
+        }
+        const QByteArray text = bodyAsUtf8(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        boost::system::error_code ec;
+        const json::value document = json::parse(std::string_view(text.constData(), std::size_t(text.size())), ec);
+        const json::string *build = nullptr;
+        if (!ec && document.is_object()) {
+            if (const auto it = document.get_object().find("build_number");
+                it != document.get_object().end() && it->value().is_string())
+                build = &it->value().get_string();
+        }
+        finish(build ? std::optional(QString::fromUtf8(build->data(), qsizetype(build->size()))) : std::nullopt);
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,113 @@
+#include "utils/IconMap.h"
+
+#include "utils/Assets.h"
+
+#include <QFontDatabase>
+#include <QLatin1StringView>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace corvane {
+
+namespace {
+
+struct IconEntry
+{
+    const char *name;
+    char32_t codepoint;
+    IconStyle style;
+};
+
+// Sorted by name (byte order); generated from the fonts' own codepoint lists.
+constexpr IconEntry kIcons[] = {
+#include "utils/IconMapTable.inc"
+};
+
+constexpr bool sortedByName()
+{
+    for (std::size_t i = 1; i < std::size(kIcons); ++i) {
+        if (!(std::string_view(kIcons[i - 1].name) < std::string_view(kIcons[i].name)))
+            return false;
+    }
+    return true;
+}
+static_assert(sortedByName(), "IconMapTable.inc must be sorted and free of repeats");
+
+const IconEntry *find(QStringView name)
+{
+    const auto *end = std::end(kIcons);
+    const auto *it = std::lower_bound(std::begin(kIcons), end, name,
+                                      [](const IconEntry &entry, QStringView key) {
+                                          return QStringView(key).compare(QLatin1StringView(entry.name)) > 0;
+                                      });
+    if (it != end && name.compare(QLatin1StringView(it->name)) == 0)
+        return it;
+    return nullptr;
+}
+
+struct FontFile
+{
+    IconStyle style;
+    const char *file;
+    const char *family; // the family the file declares
+};
+
+constexpr std::array<FontFile, 4> kFonts{{
+    {IconStyle::Regular, "assets/fonts/MaterialIcons-Regular.ttf", "Material Icons"},
+    {IconStyle::Outlined, "assets/fonts/MaterialIconsOutlined-Regular.ttf", "Material Icons Outlined"},
+    {IconStyle::Rounded, "assets/fonts/MaterialIconsRound-Regular.ttf", "Material Icons Round"},
+    {IconStyle::Sharp, "assets/fonts/MaterialIconsSharp-Regular.ttf", "Material Icons Sharp"},
+}};
+
+std::array<QString, 4> &registeredFamilies()
+{
+    static std::array<QString, 4> families;
+    return families;
+}
+
+} // namespace
+
+QString IconGlyph::fontFamily() const
+{
+    const auto index = std::size_t(style);
+    const QString &registered = registeredFamilies()[index];
+    return registered.isEmpty() ? QString::fromLatin1(kFonts[index].family) : registered;
+}
+
+IconGlyph IconMap::FromString(QStringView name)
+{
+    const IconEntry *entry = find(name);
+    if (!entry)
+        entry = find(u"question_answer_outlined");
+    return entry ? IconGlyph{entry->codepoint, entry->style} : IconGlyph{};
+}
+
+bool IconMap::contains(QStringView name)
+{
+    return find(name) != nullptr;
+}
+
+int IconMap::size()
+{
+    return int(std::size(kIcons));
+}
+
+bool registerIconFonts()
+{
+    bool allLoaded = true;
+    for (const FontFile &font : kFonts) {
+        const int id = QFontDatabase::addApplicationFont(Assets::path(QString::fromLatin1(font.file)));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            allLoaded = false;
+            continue;
+        }
+        registeredFamilies()[std::size_t(font.style)] = families.constFirst();
+    }
+    return allLoaded;
+}
+
+} // namespace corvane

@@ -1,0 +1,322 @@
+#include "CatalogueFixtures.h"
+#include "providers/ContainerListModel.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace corvane {
+struct CatalogueTestAccess
+{
+    static void setDeviceArchitectures(ContainerProvider &store, const QStringList &value)
+    {
+        store.m_deviceArchitectures = value;
+    }
+};
+} // namespace corvane
+
+using namespace corvane;
+namespace json = boost::json;
+
+namespace {
+
+// Name, arch, licence ("" = none), sections "Section/Sub;Section", records "arch:T|F|N;..." (N = null)
+struct Spec
+{
+    const char *name;
+    QStringList arch;
+    const char *license;
+    const char *sections;
+    const char *records;
+};
+
+const Spec kEntries[] = {
+    {"Volume", {"arm64", "amd64"}, "MIT", "Audio/Players;Video/Codecs", "arm64:T;amd64:F"},
+    {"Player", {"armhf"}, "MIT-0", "Audio", "armhf:F"},
+    {"NoLicense", {"arm64"}, "", "Demos", "arm64:F"},
+    {"PublicOnly", {"arm64"}, "MIT", nullptr, "arm64:T"},
+    {"NoRecords", {"arm64"}, "GPL-3.0", nullptr, nullptr},
+    {"NoArch", {}, "MIT", nullptr, "arm64:F"},
+    {"NullPublic", {"amd64"}, "MIT", nullptr, "amd64:N"},
+    {"demo tool", {"amd64"}, "BSD-3-Clause", "Demos", "amd64:F"},
+};
+
+json::object entryFrom(const Spec &spec)
+{
+    json::object e = fixtures::minimalEntry();
+    json::array arch;
+    for (const QString &a : spec.arch)
+        arch.emplace_back(a.toStdString());
+    e["arch"] = arch;
+    if (*spec.license)
+        e["license"] = spec.license;
+    if (spec.sections) {
+        json::array sections;
+        for (const QString &s : QString::fromLatin1(spec.sections).split(';')) {
+            const QStringList parts = s.split('/');
+            json::object ref{{"name", parts[0].toStdString()}, {"icon", "star"}};
+            if (parts.size() > 1) {
+                ref["subsection"] = parts[1].toStdString();
+                ref["subicon"] = "star";
+            }
+            sections.push_back(ref);
+        }
+        e["section"] = sections;
+    }
+    if (spec.records) {
+        json::object records;
+        for (const QString &r : QString::fromLatin1(spec.records).split(';')) {
+            const QStringList parts = r.split(':');
+            json::object rec = fixtures::record(1000, true);
+            if (parts[1] == "N")
+                rec["public"] = nullptr;
+            else
+                rec["public"] = parts[1] == "T";
+            records[parts[0].toStdString()] = rec;
+        }
+        e["arch.specific"] = records;
+    }
+    return e;
+}
+
+ContainerService::Catalogue catalogue()
+{
+    json::object doc;
+    for (const Spec &spec : kEntries)
+        doc[spec.name] = entryFrom(spec);
+    QString error;
+    auto entries = ContainerService::parseCatalogue(json::serialize(doc), &error);
+    Q_ASSERT(error.isEmpty());
+    return entries;
+}
+
+QStringList rows(const QAbstractItemModel &model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out.append(model.data(model.index(r, 0), ContainerListModel::NameRole).toString());
+    return out;
+}
+
+QStringList names(const QList<ContainerModel *> &entries)
+{
+    QStringList out;
+    for (const ContainerModel *e : entries)
+        out.append(e->name);
+    return out;
+}
+
+} // namespace
+
+class TestCatalogueFilters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chain_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("subsection");
+        QTest::addColumn<QStringList>("device");
+        QTest::addColumn<QStringList>("licenses");
+        QTest::addColumn<bool>("isPublic");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        QTest::newRow("no choice: private records only") << "" << "" << none << none << false << ""
+                                                         << QStringList{"NoLicense", "Player", "Volume", "demo tool"};
+        QTest::newRow("public") << "" << "" << none << none << true << "" << QStringList{"PublicOnly", "Volume"};
+        QTest::newRow("device arm64, public") << "" << "" << QStringList{"arm64"} << none << true << ""
+                                              << QStringList{"PublicOnly", "Volume"};
+        QTest::newRow("device amd64, public: Volume's amd64 record is private")
+            << "" << "" << QStringList{"amd64"} << none << true << "" << QStringList{};
+        QTest::newRow("device amd64, private") << "" << "" << QStringList{"amd64"} << none << false << ""
+                                               << QStringList{"Volume", "demo tool"};
+        QTest::newRow("device riscv64") << "" << "" << QStringList{"riscv64"} << none << false << "" << QStringList{};
+        QTest::newRow("licence MIT is whole text") << "" << "" << none << QStringList{"MIT"} << false << ""
+                                                   << QStringList{"Volume"};
+        QTest::newRow("two licences") << "" << "" << none << QStringList{"MIT-0", "BSD-3-Clause"} << false << ""
+                                      << QStringList{"Player", "demo tool"};
+        QTest::newRow("licence public") << "" << "" << none << QStringList{"MIT"} << true << ""
+                                        << QStringList{"PublicOnly", "Volume"};
+        QTest::newRow("section Audio") << "Audio" << "" << none << none << false << "" << QStringList{"Player", "Volume"};
+        QTest::newRow("section Audio, subsection Codecs of Video")
+            << "Audio" << "Codecs" << none << none << false << "" << QStringList{"Volume"};
+        QTest::newRow("subsection alone") << "" << "Codecs" << none << none << false << "" << QStringList{"Volume"};
+        QTest::newRow("section Video, subsection Players of Audio")
+            << "Video" << "Players" << none << none << false << "" << QStringList{"Volume"};
+        QTest::newRow("section Demos") << "Demos" << "" << none << none << false << "" << QStringList{"NoLicense", "demo tool"};
+        QTest::newRow("section demos: case matters") << "demos" << "" << none << none << false << "" << QStringList{};
+        QTest::newRow("section Misc, public") << "Misc" << "" << none << none << true << "" << QStringList{"PublicOnly"};
+        QTest::newRow("name vol: case matters") << "" << "" << none << none << false << "vol" << QStringList{};
+        QTest::newRow("name Vol") << "" << "" << none << none << false << "Vol" << QStringList{"Volume"};
+        QTest::newRow("name o") << "" << "" << none << none << false << "o" << QStringList{"NoLicense", "Volume", "demo tool"};
+        QTest::newRow("section Demos, name t") << "Demos" << "" << none << none << false << "t" << QStringList{"demo tool"};
+        QTest::newRow("everything") << "Audio" << "Players" << QStringList{"arm64"} << QStringList{"MIT"} << true << "lu"
+                                    << QStringList{"Volume"};
+    }
+
+    void chain()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, subsection);
+        QFETCH(QStringList, device);
+        QFETCH(QStringList, licenses);
+        QFETCH(bool, isPublic);
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        ContainerProvider store;
+        store.setCatalogue(catalogue());
+        QAbstractItemModelTester tester(store.displayedModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Before any filter runs the whole catalogue shows, sorted by character codes.
+        QCOMPARE(rows(*store.displayedModel()),
+                 (QStringList{"NoArch", "NoLicense", "NoRecords", "NullPublic", "Player", "PublicOnly", "Volume", "demo tool"}));
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        QSignalSpy reset(store.displayedModel(), &QAbstractItemModel::modelReset);
+        store.setSectionFilter(section);
+        store.setSubSectionFilter(subsection);
+        CatalogueTestAccess::setDeviceArchitectures(store, device);
+        store.setLicenseFilter(licenses);
+        store.setPublicFilter(isPublic);
+        store.setNameFilter(name);
+        store.applyFilters();
+        QCOMPARE(rows(*store.displayedModel()), expected);
+        QCOMPARE(names(store.displayedContainers()), expected);
+        QCOMPARE(notified.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        // Filtering never changes entries.
+        QCOMPARE(store.containers().size(), std::size(kEntries));
+    }
+
+    void filtersKeepOrderAndNeutralValues()
+    {
+        ContainerProvider store;
+        store.setCatalogue(catalogue());
+        QList<ContainerModel *> input;
+        for (const auto &e : store.containers())
+            input.append(e.get());
+        std::reverse(input.begin(), input.end());
+        QCOMPARE(store.filterBySection(input), input);
+        QCOMPARE(store.filterBySubSection(input), input);
+        QCOMPARE(store.filterByName(input), input);
+        QCOMPARE(store.filterByLicense(input), input);
+        QCOMPARE(names(store.filterByArchitecture(input)).size(), int(input.size()) - 1); // NoArch
+        store.setNameFilter("o");
+        QCOMPARE(names(store.filterByName(input)), (QStringList{"demo tool", "NoArch", "NoRecords", "NoLicense", "Volume"}));
+    }
+
+    void clearAllFilters()
+    {
+        ContainerProvider store;
+        store.setCatalogue(catalogue());
+        store.setSectionFilter("Demos");
+        store.setSubSectionFilter("Sub");
+        CatalogueTestAccess::setDeviceArchitectures(store, {"arm64"});
+        store.setLicenseFilter({"MIT"});
+        store.setPublicFilter(true);
+        store.setNameFilter("x");
+        store.applyFilters();
+        QCOMPARE(store.displayedModel()->count(), 0);
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.clearAllFilters();
+        QCOMPARE(notified.size(), 1);
+        QCOMPARE(store.displayedModel()->count(), int(std::size(kEntries)));
+        QVERIFY(!store.publicFilter());
+        QVERIFY(store.nameFilter().isEmpty());
+        QVERIFY(store.licenseFilter().isEmpty());
+        QCOMPARE(store.sectionFilter(), QStringLiteral("Demos"));
+        QCOMPARE(store.subSectionFilter(), QStringLiteral("Sub"));
+        QCOMPARE(store.deviceArchitectures(), QStringList{"arm64"});
+
+        // The next run applies the section again.
+        store.setSubSectionFilter({});
+        CatalogueTestAccess::setDeviceArchitectures(store, {});
+        store.setNameFilter("o");
+        store.applyFilters();
+        QCOMPARE(rows(*store.displayedModel()), (QStringList{"NoLicense", "demo tool"}));
+    }
+
+    void filtersData()
+    {
+        ContainerProvider store;
+        store.setCatalogue(catalogue());
+        QCOMPARE(store.architectures(), (QStringList{"amd64", "arm64", "armhf"}));
+        QCOMPARE(store.licenses(), (QStringList{"MIT", "MIT-0", "GPL-3.0", "BSD-3-Clause"}));
+        QSignalSpy archChanged(&store, &ContainerProvider::architecturesChanged);
+        store.setCatalogue(catalogue());
+        QCOMPARE(archChanged.size(), 0); // nothing new
+        QCOMPARE(store.licenses().size(), 4);
+    }
+
+    // Rows stay the same objects while filters change: no reset, persistent indexes follow.
+    void displayedChangesInPlace()
+    {
+        ContainerProvider store;
+        store.setCatalogue(catalogue());
+        ContainerListModel *model = store.displayedModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        const QPersistentModelIndex volume = model->index(rows(*model).indexOf("Volume"), 0);
+        for (const char *typed : {"V", "Vo", "Vol", "Vo", "V", "", "o", ""}) {
+            store.setNameFilter(typed);
+            store.applyFilters();
+            QVERIFY(volume.isValid());
+            QCOMPARE(volume.data(ContainerListModel::NameRole).toString(), QStringLiteral("Volume"));
+        }
+        QCOMPARE(reset.size(), 0);
+    }
+
+    // setEntries against random targets, moves included.
+    void listModelRandomTargets()
+    {
+        std::vector<std::unique_ptr<ContainerModel>> pool;
+        for (int i = 0; i < 40; ++i) {
+            pool.push_back(std::make_unique<ContainerModel>());
+            pool.back()->name = QStringLiteral("e%1").arg(i);
+        }
+        ContainerListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy count(&model, &ContainerListModel::countChanged);
+        QRandomGenerator random(7);
+        for (int round = 0; round < 300; ++round) {
+            QList<ContainerModel *> target;
+            for (const auto &e : pool) {
+                if (random.bounded(3) != 0)
+                    target.append(e.get());
+            }
+            if (round % 3 == 0)
+                std::shuffle(target.begin(), target.end(), random);
+            const int before = model.count();
+            count.clear();
+            model.setEntries(target);
+            QCOMPARE(model.entries(), target);
+            QCOMPARE(model.rowCount(), int(target.size()));
+            QCOMPARE(count.size(), before == target.size() ? 0 : 1);
+        }
+        model.setEntries({});
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(reset.size(), 0);
+    }
+
+    void listModelStatusRefresh()
+    {
+        ContainerProvider store;
+        store.setCatalogue(catalogue());
+        ContainerListModel *model = store.displayedModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        store.containerByName("Volume")->inCart = true;
+        model->refreshStatus();
+        QCOMPARE(changed.size(), 1);
+        const int row = rows(*model).indexOf("Volume");
+        QCOMPARE(model->data(model->index(row, 0), ContainerListModel::InCartRole).toBool(), true);
+        QVERIFY(!model->data(model->index(row, 0), ContainerListModel::PictureRole).toString().size());
+        QVERIFY(!model->data(model->index(-1, 0), ContainerListModel::NameRole).isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogueFilters)
+#include "test_catalogue_filters.moc"
