@@ -1,6 +1,6 @@
 import QtQuick
 Window {
-    color: "#FFFFFF"
+    color: "transparent"
     width: 400; height: 200; visible: true
     Row {
         anchors.centerIn: parent
