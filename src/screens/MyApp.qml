@@ -30,4 +30,6 @@ ApplicationWindow {
         anchors.fill: parent
         initialItem: HomeScreen {}
     }
+
+    DeviceNotices {}
 }

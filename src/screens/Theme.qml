@@ -17,6 +17,10 @@ QtObject {
     readonly property color tertiaryYellow: AppConfig.tertiaryYellow
     readonly property color tertiaryBlack: AppConfig.tertiaryBlack
 
+    // Fixed notice colours outside the palette.
+    readonly property color noticeGreen: "#4CAF50"
+    readonly property color errorRed: "#F44336"
+
     // Asset paths as image sources.
     function assetUrl(path) { return "file://" + AppConfig.assetRoot + "/" + String(path).replace(/^assets\//, "") }
 }
