@@ -75,7 +75,7 @@ private:
 
     void resolveAndBegin();
     void beginAttempt();
-    void attemptFailed(const QString &error, bool socketError);
+    void attemptFailed(const QString &error, bool socketError, bool quick);
     void giveUp(const QString &error);
     void becameUp();
     void linkLost();

@@ -148,6 +148,21 @@ private slots:
         qDeleteAll(peers);
     }
 
+    void refusingBrokerIsTriedMaxAttemptsTimes()
+    {
+        MosquittoBroker broker(false);
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        DebugCapture debug;
+        service().maxConnectionAttempts = 3;
+        service().connect();
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains("connecting:false"), 5000);
+        QCOMPARE(events, QStringList({"connecting:true", "connecting:false"}));
+        QCOMPARE(broker.log().filter(QRegularExpression("^Sending CONNACK to .* \\(0, 5\\)")).size(), 3);
+        const QString line = debug.lines().filter("Failed to connect to mqtt : ").value(0);
+        QVERIFY2(line.contains("not authorised", Qt::CaseInsensitive), qPrintable(line));
+    }
+
     void refusedTcpEndsAtOnce()
     {
         durations::connackTimeout = 20s; // must not be what ends it
