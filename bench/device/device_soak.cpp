@@ -12,14 +12,14 @@
 #include "services/ContainerService.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 #include <malloc.h>
-#include <cstdio>
 #include <thread>
 
 using namespace corvane;
@@ -109,7 +109,8 @@ int main(int argc, char **argv)
     ContainerProvider store;
     qint64 handled = 0;
     QObject::connect(&store, &ContainerProvider::notified, [&] { ++handled; });
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {}); // quiet debug lines
+    qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) {}); // quiet debug lines
     store.containerService().connect();
     QElapsedTimer wait;
     wait.start();
@@ -127,7 +128,8 @@ int main(int argc, char **argv)
     QProcess publisher;
     publisher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     publisher.start(QCoreApplication::applicationFilePath(),
-                    {"--publish", QString::number(broker.port()), QString::number(seconds), QString::number(rate)});
+                    {"--publish", QString::number(broker.port()), QString::number(seconds),
+                     QString::number(rate)});
     publisher.waitForStarted();
     qint64 sentTotal = 0;
     QObject::connect(&publisher, &QProcess::readyReadStandardOutput, [&] {
@@ -185,7 +187,8 @@ int main(int argc, char **argv)
     // Freed heap the allocator kept resident: given back, what stays is what is live.
     malloc_trim(0);
     const long rssTrimmed = rssKiB();
-    std::printf("summary: sent=%lld handled=%lld rss_start_kib=%ld rss_end_kib=%ld rss_max_kib=%ld rss_after_trim_kib=%ld "
+    std::printf("summary: sent=%lld handled=%lld rss_start_kib=%ld rss_end_kib=%ld rss_max_kib=%ld "
+                "rss_after_trim_kib=%ld "
                 "worst_tick_delay_ms=%lld connected=%s command_answered=%s (%lld ms)\n",
                 sentTotal, handled, rssStart, rssEnd, rssMax, rssTrimmed, worstOverall,
                 store.connected() ? "yes" : "no", answered ? "yes" : "no", answer.elapsed());

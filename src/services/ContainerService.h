@@ -74,7 +74,6 @@ private:
     quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
 
     // [members: catalogue]
-
 };
 
 } // namespace corvane

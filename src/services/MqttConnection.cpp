@@ -114,7 +114,8 @@ void MqttConnection::beginAttempt()
     mosquitto_message_callback_set(m_mosq, &MqttConnection::onMessageCb);
 
     errno = 0;
-    const int rc = mosquitto_connect_async(m_mosq, m_address.toUtf8().constData(), m_port, m_keepAlive);
+    const int rc =
+        mosquitto_connect_async(m_mosq, m_address.toUtf8().constData(), m_port, m_keepAlive);
     if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_CONN_PENDING) {
         attemptFailed(errorText(rc, errno), true, true);
         return;
@@ -225,8 +226,8 @@ bool MqttConnection::publish(const QString &topic, const QByteArray &payload, in
 {
     if (m_phase != Phase::Up)
         return false;
-    const int rc = mosquitto_publish(m_mosq, nullptr, topic.toUtf8().constData(), int(payload.size()),
-                                     payload.constData(), qos, retain);
+    const int rc = mosquitto_publish(m_mosq, nullptr, topic.toUtf8().constData(),
+                                     int(payload.size()), payload.constData(), qos, retain);
     afterLibraryCall();
     return rc == MOSQ_ERR_SUCCESS;
 }
@@ -312,9 +313,12 @@ void MqttConnection::onMessageCb(mosquitto *mosq, void *self, const mosquitto_me
     auto *that = static_cast<MqttConnection *>(self);
     if (mosq != that->m_mosq || !message->topic)
         return;
-    that->m_events.push_back({Event::Message, 0, {}, QString::fromUtf8(message->topic),
-                              QByteArray(static_cast<const char *>(message->payload),
-                                         message->payloadlen)});
+    that->m_events.push_back(
+        {Event::Message,
+         0,
+         {},
+         QString::fromUtf8(message->topic),
+         QByteArray(static_cast<const char *>(message->payload), message->payloadlen)});
 }
 
 void MqttConnection::processEvents()

@@ -43,8 +43,9 @@ public:
     {
         QString path = QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
         if (path.isEmpty())
-            path = QStandardPaths::findExecutable(QStringLiteral("mosquitto"),
-                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+            path = QStandardPaths::findExecutable(
+                QStringLiteral("mosquitto"),
+                {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         return path;
     }
 

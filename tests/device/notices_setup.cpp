@@ -21,7 +21,10 @@ class DeviceDriver : public QObject
     Q_OBJECT
 public:
     explicit DeviceDriver(corvane::ContainerProvider *store) : m_store(store) {}
-    Q_INVOKABLE void message(const QString &topic, const QString &text) { m_store->onMessage(topic, text); }
+    Q_INVOKABLE void message(const QString &topic, const QString &text)
+    {
+        m_store->onMessage(topic, text);
+    }
     Q_INVOKABLE QString outputDir() const { return QStringLiteral(CORVANE_BINARY_DIR); }
 
 private:
@@ -42,7 +45,8 @@ public slots:
         m_store = std::make_unique<corvane::ContainerProvider>();
         m_driver = std::make_unique<DeviceDriver>(m_store.get());
         // Asked for before any window exists: shown once the notice host is up.
-        m_store->onMessage(QStringLiteral("/corvane/_errors"), QStringLiteral("[\"disk full\",\"disk full\"]"));
+        m_store->onMessage(QStringLiteral("/corvane/_errors"),
+                           QStringLiteral("[\"disk full\",\"disk full\"]"));
         m_store->onMessage(QStringLiteral("null"), QStringLiteral("0"));
         corvane::setQmlStore(m_store.get());
         corvane::registerQmlSingletons();

@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(errors.count(), 0);
         store.removeContainers({"base"});
         QTRY_COMPARE(errors.count(), 1);
-        QCOMPARE(errors.at(0).at(0).toStringList(), QStringList({"base is locked and cannot be changed."}));
+        QCOMPARE(errors.at(0).at(0).toStringList(),
+                 QStringList({"base is locked and cannot be changed."}));
 
         store.authentication("user", "", "127.0.0.1");
         QTRY_VERIFY(store.connected());

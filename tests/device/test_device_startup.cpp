@@ -33,7 +33,8 @@ private slots:
         QVERIFY(service.client());
         QTRY_VERIFY(store.connected());
         // The attempt began before the store listened: it hears only its end.
-        QCOMPARE(debug.lines().filter("Connecting status"), QStringList({"Connecting status : false"}));
+        QCOMPARE(debug.lines().filter("Connecting status"),
+                 QStringList({"Connecting status : false"}));
         QVERIFY(!store.connecting());
     }
 #else

@@ -41,8 +41,10 @@ class TestDeviceTunnels : public QObject
 
     static QStringList expected(int i, const QString &address)
     {
-        static const char *hosts[] = {"registry-1.docker.io", "production.cloudflare.docker.com", "auth.docker.io"};
-        return {"-Nf", "-R", QString("127.0.%1.1:443:%2:443").arg(i + 1).arg(hosts[i]), "root@" + address};
+        static const char *hosts[] = {"registry-1.docker.io", "production.cloudflare.docker.com",
+                                      "auth.docker.io"};
+        return {"-Nf", "-R", QString("127.0.%1.1:443:%2:443").arg(i + 1).arg(hosts[i]),
+                "root@" + address};
     }
 
 private slots:
@@ -63,7 +65,8 @@ private slots:
                       .arg(recordPath())
                       .toUtf8());
         ssh.close();
-        ssh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ssh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
         originalPath = qEnvironmentVariable("PATH");
         qputenv("PATH", (dir.path() + ":" + originalPath).toUtf8());
     }
@@ -124,7 +127,8 @@ private slots:
         setAppConfig(config);
         ContainerProvider store;
         store.containerService().ip = "10.0.0.7";
-        store.onConnectionStatusChanged(true); // online still false: first connection of the process
+        store.onConnectionStatusChanged(
+            true); // online still false: first connection of the process
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 3, 5000);
         QTest::qWait(100);
 

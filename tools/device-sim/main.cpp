@@ -51,12 +51,14 @@ public:
         mosquitto_connect_callback_set(m_mosq, [](mosquitto *, void *self, int rc) {
             static_cast<Device *>(self)->onConnect(rc);
         });
-        mosquitto_message_callback_set(m_mosq, [](mosquitto *, void *self, const mosquitto_message *m) {
-            static_cast<Device *>(self)->onMessage(m);
-        });
-        while (!g_stop && mosquitto_connect(m_mosq, m_options.host.c_str(), m_options.port, 30) != MOSQ_ERR_SUCCESS) {
-            std::fprintf(stderr, "corvane-device-sim: waiting for the broker on %s:%d\n", m_options.host.c_str(),
-                         m_options.port);
+        mosquitto_message_callback_set(m_mosq,
+                                       [](mosquitto *, void *self, const mosquitto_message *m) {
+                                           static_cast<Device *>(self)->onMessage(m);
+                                       });
+        while (!g_stop && mosquitto_connect(m_mosq, m_options.host.c_str(), m_options.port, 30) !=
+                              MOSQ_ERR_SUCCESS) {
+            std::fprintf(stderr, "corvane-device-sim: waiting for the broker on %s:%d\n",
+                         m_options.host.c_str(), m_options.port);
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         while (!g_stop) {
@@ -78,16 +80,19 @@ private:
     {
         if (rc != 0)
             return;
-        for (const char *command : {"install", "remove", "start", "stop", "screens", "replicate", "authenticate"})
+        for (const char *command :
+             {"install", "remove", "start", "stop", "screens", "replicate", "authenticate"})
             mosquitto_subscribe(m_mosq, nullptr, (std::string("/corvane/") + command).c_str(), 2);
         publishAll();
-        std::fprintf(stderr, "corvane-device-sim: device %s (%s) up on %s:%d\n", m_options.arch.c_str(),
-                     m_options.version.c_str(), m_options.host.c_str(), m_options.port);
+        std::fprintf(stderr, "corvane-device-sim: device %s (%s) up on %s:%d\n",
+                     m_options.arch.c_str(), m_options.version.c_str(), m_options.host.c_str(),
+                     m_options.port);
     }
 
     void publish(const std::string &topic, const std::string &payload, bool retain = true)
     {
-        mosquitto_publish(m_mosq, nullptr, topic.c_str(), int(payload.size()), payload.data(), 1, retain);
+        mosquitto_publish(m_mosq, nullptr, topic.c_str(), int(payload.size()), payload.data(), 1,
+                          retain);
     }
 
     static std::string texts(const std::vector<std::string> &list)
@@ -119,7 +124,8 @@ private:
 
     void publishAuthenticated()
     {
-        publish("/corvane/_authenticate", json::serialize(json::object{{"authenticated", m_authenticated}}));
+        publish("/corvane/_authenticate",
+                json::serialize(json::object{{"authenticated", m_authenticated}}));
     }
     void publishInstalled()
     {
@@ -127,7 +133,10 @@ private:
         publish("/corvane/_running", texts(m_running));
     }
     void publishProcessing() { publish("/corvane/_processing", texts(m_processing)); }
-    void publishReplication() { publish("/corvane/_replication", m_replicating ? "running" : "idle"); }
+    void publishReplication()
+    {
+        publish("/corvane/_replication", m_replicating ? "running" : "idle");
+    }
     void publishScreens()
     {
         json::object settings;
@@ -194,7 +203,8 @@ private:
 
     std::optional<std::string> oneName(const json::value &payload)
     {
-        if (!payload.is_array() || payload.as_array().size() != 1 || !payload.as_array()[0].is_string())
+        if (!payload.is_array() || payload.as_array().size() != 1 ||
+            !payload.as_array()[0].is_string())
             return std::nullopt;
         return std::string(payload.as_array()[0].as_string());
     }
@@ -204,8 +214,9 @@ private:
         const std::string topic = m->topic;
         const std::string command = topic.substr(topic.rfind('/') + 1);
         json::error_code ec;
-        const json::value payload =
-            json::parse(json::string_view(static_cast<const char *>(m->payload), std::size_t(m->payloadlen)), ec);
+        const json::value payload = json::parse(
+            json::string_view(static_cast<const char *>(m->payload), std::size_t(m->payloadlen)),
+            ec);
         if (ec) {
             error("Cannot read the " + command + " command.");
             return;
