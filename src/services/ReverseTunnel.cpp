@@ -68,13 +68,11 @@ void ReverseTunnel::runNext()
         runNext();
     };
     QObject::connect(process, &QProcess::finished, this, done);
-    QObject::connect(process, &QProcess::errorOccurred, this,
-                     [process, done](QProcess::ProcessError error) {
-                         // A missing ssh leaves no trace; the next tunnel is tried all the same.
-                         if (error == QProcess::FailedToStart)
-                             done();
-                         Q_UNUSED(process);
-                     });
+    QObject::connect(process, &QProcess::errorOccurred, this, [done](QProcess::ProcessError error) {
+        // A missing ssh leaves no trace; the next tunnel is tried all the same.
+        if (error == QProcess::FailedToStart)
+            done();
+    });
     process->start(QStringLiteral("ssh"), arguments(m_next, m_address));
 }
 
