@@ -28,6 +28,17 @@ private:
     QString m_message;
 };
 
+// Exact text membership; cheaper than QStringList::contains, which goes through a
+// case-sensitivity aware comparison. The filter chain runs it for every entry.
+inline bool containsExact(const QStringList &list, const QString &text)
+{
+    for (const QString &item : list) {
+        if (item.size() == text.size() && item == text)
+            return true;
+    }
+    return false;
+}
+
 // A section reference of a catalogue entry.
 struct CategoryData
 {
@@ -91,7 +102,7 @@ struct ContainerModel
     bool trueForAnyArch(const QStringList &architectures, Test test) const
     {
         for (const auto &[architecture, record] : archSpecific) {
-            if (architectures.contains(architecture) && test(record))
+            if (containsExact(architectures, architecture) && test(record))
                 return true;
         }
         return false;
