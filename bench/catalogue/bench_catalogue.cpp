@@ -113,19 +113,64 @@ void BM_PictureReference(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * qint64(g.text.size()));
 }
 
-// getAll's reading of the document plus getContainers' steps 2 to 7.
+// The same, keeping the decoded pictures as a load must (freeing them is not timed).
+void BM_PictureReferenceKept(benchmark::State &state)
+{
+    const Generated &g = generated(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<QByteArray> kept;
+        kept.reserve(g.pictures.size());
+        for (const std::string &text : g.pictures) {
+            const auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+            kept.push_back(gunzip(*bytes, 16 * 1024 * 1024).value_or(QByteArray()));
+        }
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * qint64(g.text.size()));
+}
+
+// Only the JSON reader building its tree of the document.
+void BM_JsonTreeOnly(benchmark::State &state)
+{
+    const Generated &g = generated(int(state.range(0)));
+    for (auto _ : state) {
+        json::monotonic_resource memory;
+        json::value doc = json::parse(g.text, &memory);
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+// getAll's reading of the document plus getContainers' steps 2 to 7, as at start-up:
+// a fresh store; taking the store down again is not timed.
 void BM_LoadCatalogue(benchmark::State &state)
+{
+    const Generated &g = generated(int(state.range(0)));
+    for (auto _ : state) {
+        auto store = std::make_unique<ContainerProvider>();
+        QString error;
+        auto entries = ContainerService::parseCatalogue(g.text, &error);
+        if (!error.isEmpty() || entries.size() != std::size_t(state.range(0)))
+            state.SkipWithError("the generated catalogue did not read");
+        store->setCatalogue(std::move(entries));
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * qint64(g.text.size()));
+}
+
+// A later load (a fresh home screen after an installation): the old catalogue goes.
+void BM_ReloadCatalogue(benchmark::State &state)
 {
     const Generated &g = generated(int(state.range(0)));
     ContainerProvider store;
     for (auto _ : state) {
         QString error;
-        auto entries = ContainerService::parseCatalogue(g.text, &error);
-        if (!error.isEmpty() || entries.size() != std::size_t(state.range(0)))
-            state.SkipWithError("the generated catalogue did not read");
-        store.setCatalogue(std::move(entries));
+        store.setCatalogue(ContainerService::parseCatalogue(g.text, &error));
     }
-    state.SetBytesProcessed(state.iterations() * qint64(g.text.size()));
 }
 
 // One key typed or deleted in the search field: the whole chain and the list model update.
@@ -144,8 +189,9 @@ void BM_FilterChain(benchmark::State &state)
     }
 }
 
-// The six filters alone, without the list model update.
-void BM_FilterChainOnly(benchmark::State &state)
+// For comparison: the six filter operations on the entries themselves, one after the
+// other, without the list model update (what applyFilters does without its index).
+void BM_PlainFilters(benchmark::State &state)
 {
     const Generated &g = generated(int(state.range(0)));
     ContainerProvider store;
@@ -185,9 +231,12 @@ void BM_FilterChainSection(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PictureReference)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureReferenceKept)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonTreeOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCatalogue)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadCatalogue)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterChain)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FilterChainOnly)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFilters)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterChainSection)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace boost::json {
@@ -96,6 +97,9 @@ struct ContainerModel
     bool beingInstalled = false;
 
     static ContainerModel fromJson(const boost::json::object &entry); // throws on an invalid entry
+    // The same, with the "picture" text held outside the object (the object holds an
+    // empty string in its place); a null view means the object's own text.
+    static ContainerModel fromJson(const boost::json::object &entry, std::string_view pictureText);
 
     const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
     template <typename Test>

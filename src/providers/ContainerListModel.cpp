@@ -152,6 +152,14 @@ void ContainerListModel::setEntries(const QList<ContainerModel *> &target)
 {
     m_ranks.clear();
     const int before = count();
+    if (m_entries.isEmpty() && !target.isEmpty()) {
+        // From nothing: one insert, nothing to match.
+        beginInsertRows({}, 0, int(target.size()) - 1);
+        m_entries = target;
+        endInsertRows();
+        emit countChanged();
+        return;
+    }
 
     // 1. Drop rows that are not wanted any more, as contiguous ranges from the end.
     const QSet<ContainerModel *> wanted(target.cbegin(), target.cend());
