@@ -19,11 +19,14 @@ namespace json = boost::json;
 
 namespace {
 
-const char *const kWords[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
-                              "india", "juliett", "kilo", "lima", "mike", "november", "oscar", "papa"};
-const char *const kSections[] = {"Demos", "Graphical", "Runtimes", "Industrial", "Networking", "Monitoring", "Media", "Tools"};
+const char *const kWords[] = {"alpha", "bravo",    "charlie", "delta",   "echo", "foxtrot",
+                              "golf",  "hotel",    "india",   "juliett", "kilo", "lima",
+                              "mike",  "november", "oscar",   "papa"};
+const char *const kSections[] = {"Demos",      "Graphical",  "Runtimes", "Industrial",
+                                 "Networking", "Monitoring", "Media",    "Tools"};
 const char *const kSubsections[] = {"Basics", "Advanced", "Extras"};
-const char *const kLicenses[] = {"MIT", "Apache-2.0", "BSD-3-Clause", "GPL-2.0-only", "MPL-2.0", "Proprietary"};
+const char *const kLicenses[] = {"MIT",          "Apache-2.0", "BSD-3-Clause",
+                                 "GPL-2.0-only", "MPL-2.0",    "Proprietary"};
 const char *const kArchs[] = {"arm64", "armhf", "amd64"};
 
 // The PNG files of the shipped catalogue, gzip-compressed again per picture.
@@ -43,7 +46,7 @@ std::vector<std::string> shippedPictureTexts()
 
 struct Generated
 {
-    std::string text;                 // the catalogue document
+    std::string text;                  // the catalogue document
     std::vector<std::string> pictures; // the picture texts, in entry order
 };
 
@@ -57,23 +60,25 @@ const Generated &generated(int count)
     Generated g;
     json::object doc;
     for (int i = 0; i < count; ++i) {
-        const std::string name = std::string(kWords[i % 16]) + "-" + kWords[(i / 16) % 16] + "-" + std::to_string(i);
+        const std::string name =
+            std::string(kWords[i % 16]) + "-" + kWords[(i / 16) % 16] + "-" + std::to_string(i);
         json::array arch;
         json::object records;
         for (int a = 0; a < 3; ++a) {
             if ((i + a) % 4 == 3)
                 continue;
             arch.emplace_back(kArchs[a]);
-            records[kArchs[a]] = json::object{{"public", (i + a) % 3 != 0},
-                                              {"size", std::int64_t(1000000 + i * 1000 + a)},
-                                              {"versions", json::array{"1.0", "1.1"}},
-                                              {"additionalterms", json::object{}},
-                                              {"sources", "https://sources.corvane.example/" + name}};
+            records[kArchs[a]] =
+                json::object{{"public", (i + a) % 3 != 0},
+                             {"size", std::int64_t(1000000 + i * 1000 + a)},
+                             {"versions", json::array{"1.0", "1.1"}},
+                             {"additionalterms", json::object{}},
+                             {"sources", "https://sources.corvane.example/" + name}};
         }
         json::array section{json::object{{"name", kSections[i % 8]},
-                                          {"icon", "star"},
-                                          {"subsection", kSubsections[i % 3]},
-                                          {"subicon", "lan"}}};
+                                         {"icon", "star"},
+                                         {"subsection", kSubsections[i % 3]},
+                                         {"subicon", "lan"}}};
         if (i % 5 == 0)
             section.push_back(json::object{{"name", kSections[(i + 3) % 8]}, {"icon", "build"}});
         const std::string &picture = pictures[std::size_t(i) % pictures.size()];
@@ -81,7 +86,8 @@ const Generated &generated(int count)
         doc[name] = json::object{
             {"arch", arch},
             {"summary", "A generated container for the benchmark"},
-            {"description", "Line one of the description.\\\\nLine two, with an address http://<ip>:8080."},
+            {"description",
+             "Line one of the description.\\\\nLine two, with an address http://<ip>:8080."},
             {"picture", picture},
             {"dependencies.mandatory", json::array{}},
             {"dependencies.recommended", json::array{}},
@@ -104,8 +110,9 @@ void BM_PictureReference(benchmark::State &state)
     const Generated &g = generated(int(state.range(0)));
     for (auto _ : state) {
         for (const std::string &text : g.pictures) {
-            const auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-                                                              QByteArray::AbortOnBase64DecodingErrors);
+            const auto bytes = QByteArray::fromBase64Encoding(
+                QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                QByteArray::AbortOnBase64DecodingErrors);
             auto png = gunzip(*bytes, 16 * 1024 * 1024);
             benchmark::DoNotOptimize(png);
         }
@@ -121,8 +128,9 @@ void BM_PictureReferenceKept(benchmark::State &state)
         std::vector<QByteArray> kept;
         kept.reserve(g.pictures.size());
         for (const std::string &text : g.pictures) {
-            const auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-                                                              QByteArray::AbortOnBase64DecodingErrors);
+            const auto bytes = QByteArray::fromBase64Encoding(
+                QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                QByteArray::AbortOnBase64DecodingErrors);
             kept.push_back(gunzip(*bytes, 16 * 1024 * 1024).value_or(QByteArray()));
         }
         state.PauseTiming();

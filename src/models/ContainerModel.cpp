@@ -20,7 +20,8 @@ constexpr int kNewReleaseDays = 90;
 
 [[noreturn]] void invalid(const char *key, const char *expected)
 {
-    throw CatalogueError(QStringLiteral("\"%1\" must be %2").arg(QLatin1StringView(key), QLatin1StringView(expected)));
+    throw CatalogueError(QStringLiteral("\"%1\" must be %2")
+                             .arg(QLatin1StringView(key), QLatin1StringView(expected)));
 }
 
 QString text(const json::string &s)
@@ -112,7 +113,8 @@ CatalogueError::CatalogueError(const QString &message)
 
 CategoryData CategoryData::FromManual(const QString &name, const QString &iconName)
 {
-    return {name, IconMap::FromString(iconName), QString(), IconMap::FromString(u"question_answer")};
+    return {name, IconMap::FromString(iconName), QString(),
+            IconMap::FromString(u"question_answer")};
 }
 
 CategoryData CategoryData::FromDynamic(const json::object &section)
@@ -151,8 +153,9 @@ ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::obje
     for (const auto &term : terms->get_object()) {
         if (!term.value().is_string())
             invalid("additionalterms", "an object of strings");
-        r.additionalTerms.append({QString::fromUtf8(term.key().data(), qsizetype(term.key().size())),
-                                  text(term.value().get_string())});
+        r.additionalTerms.append(
+            {QString::fromUtf8(term.key().data(), qsizetype(term.key().size())),
+             text(term.value().get_string())});
     }
     r.sources = optionalString(record, "sources");
     return r;
@@ -199,7 +202,8 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
             c.section.append(CategoryData::FromDynamic(element.get_object()));
         }
     } else {
-        c.section.append(CategoryData::FromManual(QStringLiteral("Misc"), QStringLiteral("miscellaneous_services")));
+        c.section.append(CategoryData::FromManual(QStringLiteral("Misc"),
+                                                  QStringLiteral("miscellaneous_services")));
     }
 
     if (const json::value *records = member(entry, "arch.specific")) {
@@ -209,8 +213,9 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
         for (const auto &record : records->get_object()) {
             if (!record.value().is_object())
                 invalid("arch.specific", "an object of objects");
-            c.archSpecific.append({QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
-                                   ContainerModelArchSpecific::fromJson(record.value().get_object())});
+            c.archSpecific.append(
+                {QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
+                 ContainerModelArchSpecific::fromJson(record.value().get_object())});
         }
     }
 
@@ -223,11 +228,13 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
         // Whole days, truncated toward zero; a future date gives negative days and counts.
         // Instants compared as milliseconds since the epoch: only a date without a zone
         // needs the local time zone, and "now" needs none.
-        const qint64 days = (QDateTime::currentMSecsSinceEpoch() - when.toMSecsSinceEpoch()) / kMillisPerDay;
+        const qint64 days =
+            (QDateTime::currentMSecsSinceEpoch() - when.toMSecsSinceEpoch()) / kMillisPerDay;
         if (days < kNewReleaseDays) {
             c.isNewRelease = true;
             c.categories.append(QStringLiteral("new releases"));
-            c.section.append(CategoryData::FromManual(QStringLiteral("New Releases"), QStringLiteral("new_releases")));
+            c.section.append(CategoryData::FromManual(QStringLiteral("New Releases"),
+                                                      QStringLiteral("new_releases")));
         }
     }
 
@@ -271,12 +278,15 @@ QString ContainerModel::sizeForArch(const QStringList &architectures) const
     if (!any)
         return {};
     // std::round rounds halves away from zero.
-    const auto mib = [](qint64 bytes) { return qint64(std::round(double(bytes) / (1024.0 * 1024.0))); };
+    const auto mib = [](qint64 bytes) {
+        return qint64(std::round(double(bytes) / (1024.0 * 1024.0)));
+    };
     const qint64 low = mib(smallest);
     const qint64 high = mib(largest);
     if (low == high)
         return QString::number(low) + QStringLiteral(" MB");
-    return QString::number(low) + QStringLiteral(" - ") + QString::number(high) + QStringLiteral(" MB");
+    return QString::number(low) + QStringLiteral(" - ") + QString::number(high) +
+           QStringLiteral(" MB");
 }
 
 QString ContainerModel::dynamicDescription(const std::optional<QString> &address) const

@@ -49,7 +49,8 @@ struct CategoryData
     IconGlyph subicon;
 
     static CategoryData FromManual(const QString &name, const QString &iconName);
-    static CategoryData FromDynamic(const boost::json::object &section); // throws on a bad reference
+    static CategoryData
+    FromDynamic(const boost::json::object &section); // throws on a bad reference
 };
 
 // One member of "arch.specific".
@@ -102,8 +103,7 @@ struct ContainerModel
     static ContainerModel fromJson(const boost::json::object &entry, std::string_view pictureText);
 
     const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
-    template <typename Test>
-    bool trueForAnyArch(const QStringList &architectures, Test test) const
+    template <typename Test> bool trueForAnyArch(const QStringList &architectures, Test test) const
     {
         for (const auto &[architecture, record] : archSpecific) {
             if (containsExact(architectures, architecture) && test(record))

@@ -28,9 +28,9 @@ QVariant ContainerListModel::data(const QModelIndex &index, int role) const
     case LicenseRole:
         return c.license.value_or(QString());
     case PictureRole:
-        return c.pictureBytes.isEmpty()
-                   ? QString()
-                   : QStringLiteral("image://container/") + QString::fromLatin1(QUrl::toPercentEncoding(c.name));
+        return c.pictureBytes.isEmpty() ? QString()
+                                        : QStringLiteral("image://container/") +
+                                              QString::fromLatin1(QUrl::toPercentEncoding(c.name));
     case InCartRole:
         return c.inCart;
     case IsInstalledRole:

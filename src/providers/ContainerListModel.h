@@ -60,7 +60,6 @@ private:
 
     QList<ContainerModel *> m_entries;
     QList<int> m_ranks; // empty, or the rank of every row
-
 };
 
 } // namespace corvane

@@ -24,15 +24,15 @@ QVariantMap nodeMap(const CategoryItem &node)
 
 void ContainerProvider::getContainers()
 {
-    containerService().getAll(this, [this](ContainerService::Catalogue entries) {
-        setCatalogue(std::move(entries));
-    });
+    containerService().getAll(
+        this, [this](ContainerService::Catalogue entries) { setCatalogue(std::move(entries)); });
 }
 
 void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries)
 {
     // 1. The new entries; the old ones live until every list has let go of them.
-    std::vector<std::unique_ptr<ContainerModel>> previous = std::exchange(m_containers, std::move(entries));
+    std::vector<std::unique_ptr<ContainerModel>> previous =
+        std::exchange(m_containers, std::move(entries));
 
     // 2. The tree only grows.
     for (const auto &entry : m_containers) {
@@ -53,8 +53,9 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     for (const auto &entry : m_containers)
         all.append(entry.get());
     m_sortedByName = all;
-    std::stable_sort(m_sortedByName.begin(), m_sortedByName.end(),
-                     [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
+    std::stable_sort(
+        m_sortedByName.begin(), m_sortedByName.end(),
+        [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
     m_sortedRanks.resize(m_sortedByName.size());
     std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
     m_filterIndex.build(m_sortedByName);

@@ -83,7 +83,8 @@ FilterIndex::Mask FilterIndex::maskOf(const QStringList &architectures) const
     return mask;
 }
 
-void FilterIndex::run(const FilterChoices &choices, QList<ContainerModel *> &passed, QList<int> &ranks) const
+void FilterIndex::run(const FilterChoices &choices, QList<ContainerModel *> &passed,
+                      QList<int> &ranks) const
 {
     passed.clear();
     ranks.clear();
@@ -98,7 +99,8 @@ void FilterIndex::run(const FilterChoices &choices, QList<ContainerModel *> &pas
     const int subsection = choiceId(m_subsections, choices.subSection);
     const Mask device = maskOf(choices.deviceArchitectures);
     const bool anyArchitecture = choices.deviceArchitectures.isEmpty();
-    const Mask available = maskOf(anyArchitecture ? choices.catalogueArchitectures : choices.deviceArchitectures);
+    const Mask available =
+        maskOf(anyArchitecture ? choices.catalogueArchitectures : choices.deviceArchitectures);
     std::vector<bool> licenseWanted(std::size_t(m_licenses.size()), false);
     for (const QString &l : choices.licenses) {
         const int id = indexOf(m_licenses, l);
@@ -126,7 +128,8 @@ void FilterIndex::run(const FilterChoices &choices, QList<ContainerModel *> &pas
             continue;
         if (((choices.isPublic ? row.publicArch : row.privateArch) & available) == 0)
             continue;
-        if (!anyName && matcher.indexIn(QStringView(m_names).mid(row.nameOffset, row.nameLength)) < 0)
+        if (!anyName &&
+            matcher.indexIn(QStringView(m_names).mid(row.nameOffset, row.nameLength)) < 0)
             continue;
         passed.append(m_entries[qsizetype(i)]);
         ranks.append(int(i));

@@ -36,7 +36,8 @@ public:
     bool usable() const { return m_usable; }
 
     // The entries that pass, in name order, and their positions in that order.
-    void run(const FilterChoices &choices, QList<ContainerModel *> &passed, QList<int> &ranks) const;
+    void run(const FilterChoices &choices, QList<ContainerModel *> &passed,
+             QList<int> &ranks) const;
 
 private:
     using Mask = quint64;
@@ -48,7 +49,7 @@ private:
         int license = -1;     // index in m_licenses, -1 without a licence
         int firstSection = 0; // into m_sectionIds / m_subsectionIds
         int sectionCount = 0;
-        int nameOffset = 0;   // into m_names
+        int nameOffset = 0; // into m_names
         int nameLength = 0;
     };
 

@@ -144,8 +144,8 @@ struct Handler
 
 } // namespace
 
-bool readCatalogueDocument(std::string_view text, json::storage_ptr storage, CatalogueDocument &document,
-                           QString *error)
+bool readCatalogueDocument(std::string_view text, json::storage_ptr storage,
+                           CatalogueDocument &document, QString *error)
 {
     json::basic_parser<Handler> parser(json::parse_options{}, storage);
     parser.handler().input = text;

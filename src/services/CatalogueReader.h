@@ -24,7 +24,7 @@ struct CatalogueDocument
 
 // Reads `text` (UTF-8, kept alive by the caller while the views are used).
 // Returns false with `error` set when the text is not JSON.
-bool readCatalogueDocument(std::string_view text, boost::json::storage_ptr storage, CatalogueDocument &document,
-                           QString *error);
+bool readCatalogueDocument(std::string_view text, boost::json::storage_ptr storage,
+                           CatalogueDocument &document, QString *error);
 
 } // namespace corvane

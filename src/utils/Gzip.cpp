@@ -19,8 +19,8 @@ std::optional<QByteArray> gunzip(const QByteArray &data, qint64 limit)
     // The trailer's ISIZE gives the size of a single member exactly (modulo 4 GiB); it is
     // only a first guess, the output grows when more arrives, up to the limit.
     const auto *tail = reinterpret_cast<const unsigned char *>(data.constData() + data.size() - 4);
-    const qint64 announced = data.size() >= 18 ? qint64(tail[0]) | qint64(tail[1]) << 8
-                                                     | qint64(tail[2]) << 16 | qint64(tail[3]) << 24
+    const qint64 announced = data.size() >= 18 ? qint64(tail[0]) | qint64(tail[1]) << 8 |
+                                                     qint64(tail[2]) << 16 | qint64(tail[3]) << 24
                                                : 0;
     // One byte beyond the limit tells "exactly the limit" from "more than the limit".
     const qint64 cap = limit + 1;

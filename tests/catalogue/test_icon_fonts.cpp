@@ -22,17 +22,21 @@ private slots:
     void families()
     {
         QCOMPARE(IconMap::FromString(u"abc").fontFamily(), QStringLiteral("Material Icons"));
-        QCOMPARE(IconMap::FromString(u"abc_outlined").fontFamily(), QStringLiteral("Material Icons Outlined"));
-        QCOMPARE(IconMap::FromString(u"abc_rounded").fontFamily(), QStringLiteral("Material Icons Round"));
-        QCOMPARE(IconMap::FromString(u"abc_sharp").fontFamily(), QStringLiteral("Material Icons Sharp"));
+        QCOMPARE(IconMap::FromString(u"abc_outlined").fontFamily(),
+                 QStringLiteral("Material Icons Outlined"));
+        QCOMPARE(IconMap::FromString(u"abc_rounded").fontFamily(),
+                 QStringLiteral("Material Icons Round"));
+        QCOMPARE(IconMap::FromString(u"abc_sharp").fontFamily(),
+                 QStringLiteral("Material Icons Sharp"));
     }
 
     void glyphsExist_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *n : {"new_releases", "new_releases_rounded", "question_answer_outlined", "shopping_cart",
-                              "hourglass_bottom_sharp", "save_outlined", "miscellaneous_services", "lan_rounded",
-                              "precision_manufacturing_sharp"})
+        for (const char *n :
+             {"new_releases", "new_releases_rounded", "question_answer_outlined", "shopping_cart",
+              "hourglass_bottom_sharp", "save_outlined", "miscellaneous_services", "lan_rounded",
+              "precision_manufacturing_sharp"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
 
