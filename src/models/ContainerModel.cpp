@@ -20,7 +20,8 @@ constexpr int kNewReleaseDays = 90;
 
 [[noreturn]] void invalid(const char *key, const char *expected)
 {
-    throw CatalogueError(QStringLiteral("\"%1\" must be %2").arg(QLatin1StringView(key), QLatin1StringView(expected)));
+    throw CatalogueError(QStringLiteral("\"%1\" must be %2")
+                             .arg(QLatin1StringView(key), QLatin1StringView(expected)));
 }
 
 QString text(const json::string &s)
@@ -112,7 +113,8 @@ CatalogueError::CatalogueError(const QString &message)
 
 CategoryData CategoryData::FromManual(const QString &name, const QString &iconName)
 {
-    return {name, IconMap::FromString(iconName), QString(), IconMap::FromString(u"question_answer")};
+    return {name, IconMap::FromString(iconName), QString(),
+            IconMap::FromString(u"question_answer")};
 }
 
 CategoryData CategoryData::FromDynamic(const json::object &section)
@@ -151,14 +153,20 @@ ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::obje
     for (const auto &term : terms->get_object()) {
         if (!term.value().is_string())
             invalid("additionalterms", "an object of strings");
-        r.additionalTerms.append({QString::fromUtf8(term.key().data(), qsizetype(term.key().size())),
-                                  text(term.value().get_string())});
+        r.additionalTerms.append(
+            {QString::fromUtf8(term.key().data(), qsizetype(term.key().size())),
+             text(term.value().get_string())});
     }
     r.sources = optionalString(record, "sources");
     return r;
 }
 
 ContainerModel ContainerModel::fromJson(const json::object &entry)
+{
+    return fromJson(entry, std::string_view());
+}
+
+ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_view pictureOutside)
 {
     ContainerModel c;
     c.name = requiredString(entry, "name");
@@ -174,7 +182,7 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
     if (const json::value *v = member(entry, "picture"); v && !v->is_null()) {
         if (!v->is_string())
             invalid("picture", "a string or null");
-        pictureText = v->get_string();
+        pictureText = pictureOutside.data() ? pictureOutside : std::string_view(v->get_string());
     }
 
     c.mandatoryDependencies = requiredStringArray(entry, "dependencies.mandatory");
@@ -194,17 +202,20 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
             c.section.append(CategoryData::FromDynamic(element.get_object()));
         }
     } else {
-        c.section.append(CategoryData::FromManual(QStringLiteral("Misc"), QStringLiteral("miscellaneous_services")));
+        c.section.append(CategoryData::FromManual(QStringLiteral("Misc"),
+                                                  QStringLiteral("miscellaneous_services")));
     }
 
     if (const json::value *records = member(entry, "arch.specific")) {
         if (!records->is_object())
             invalid("arch.specific", "an object");
+        c.archSpecific.reserve(qsizetype(records->get_object().size()));
         for (const auto &record : records->get_object()) {
             if (!record.value().is_object())
                 invalid("arch.specific", "an object of objects");
-            c.archSpecific.append({QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
-                                   ContainerModelArchSpecific::fromJson(record.value().get_object())});
+            c.archSpecific.append(
+                {QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
+                 ContainerModelArchSpecific::fromJson(record.value().get_object())});
         }
     }
 
@@ -215,11 +226,15 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
         if (!when.isValid())
             invalid("created_at", "an ISO 8601 date");
         // Whole days, truncated toward zero; a future date gives negative days and counts.
-        const qint64 days = when.msecsTo(QDateTime::currentDateTime()) / kMillisPerDay;
+        // Instants compared as milliseconds since the epoch: only a date without a zone
+        // needs the local time zone, and "now" needs none.
+        const qint64 days =
+            (QDateTime::currentMSecsSinceEpoch() - when.toMSecsSinceEpoch()) / kMillisPerDay;
         if (days < kNewReleaseDays) {
             c.isNewRelease = true;
             c.categories.append(QStringLiteral("new releases"));
-            c.section.append(CategoryData::FromManual(QStringLiteral("New Releases"), QStringLiteral("new_releases")));
+            c.section.append(CategoryData::FromManual(QStringLiteral("New Releases"),
+                                                      QStringLiteral("new_releases")));
         }
     }
 
@@ -263,12 +278,15 @@ QString ContainerModel::sizeForArch(const QStringList &architectures) const
     if (!any)
         return {};
     // std::round rounds halves away from zero.
-    const auto mib = [](qint64 bytes) { return qint64(std::round(double(bytes) / (1024.0 * 1024.0))); };
+    const auto mib = [](qint64 bytes) {
+        return qint64(std::round(double(bytes) / (1024.0 * 1024.0)));
+    };
     const qint64 low = mib(smallest);
     const qint64 high = mib(largest);
     if (low == high)
         return QString::number(low) + QStringLiteral(" MB");
-    return QString::number(low) + QStringLiteral(" - ") + QString::number(high) + QStringLiteral(" MB");
+    return QString::number(low) + QStringLiteral(" - ") + QString::number(high) +
+           QStringLiteral(" MB");
 }
 
 QString ContainerModel::dynamicDescription(const std::optional<QString> &address) const

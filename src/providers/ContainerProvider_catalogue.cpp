@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace corvane {
 
@@ -23,15 +24,15 @@ QVariantMap nodeMap(const CategoryItem &node)
 
 void ContainerProvider::getContainers()
 {
-    containerService().getAll(this, [this](ContainerService::Catalogue entries) {
-        setCatalogue(std::move(entries));
-    });
+    containerService().getAll(
+        this, [this](ContainerService::Catalogue entries) { setCatalogue(std::move(entries)); });
 }
 
 void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries)
 {
     // 1. The new entries; the old ones live until every list has let go of them.
-    std::vector<std::unique_ptr<ContainerModel>> previous = std::exchange(m_containers, std::move(entries));
+    std::vector<std::unique_ptr<ContainerModel>> previous =
+        std::exchange(m_containers, std::move(entries));
 
     // 2. The tree only grows.
     for (const auto &entry : m_containers) {
@@ -52,10 +53,14 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     for (const auto &entry : m_containers)
         all.append(entry.get());
     m_sortedByName = all;
-    std::stable_sort(m_sortedByName.begin(), m_sortedByName.end(),
-                     [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
+    std::stable_sort(
+        m_sortedByName.begin(), m_sortedByName.end(),
+        [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
+    m_sortedRanks.resize(m_sortedByName.size());
+    std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
+    m_filterIndex.build(m_sortedByName);
     m_all.setEntries(all);
-    m_displayed.setEntries(m_sortedByName);
+    m_displayed.setEntries(m_sortedByName, m_sortedRanks);
     // The cart list is a snapshot of the old entries; none of them is in the cart
     // of the new catalogue, and they are about to go.
     if (!previous.empty() && !m_cartList.entries().isEmpty()) {

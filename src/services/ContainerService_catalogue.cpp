@@ -2,6 +2,7 @@
 
 #include "models/ConfigModel.h"
 #include "models/ContainerModel.h"
+#include "services/CatalogueReader.h"
 #include "utils/Assets.h"
 #include "utils/DebugLog.h"
 
@@ -76,7 +77,8 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
         return true;
     default:
         // Proxy failures are the transport too.
-        return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+        return error >= QNetworkReply::ProxyConnectionRefusedError &&
+               error <= QNetworkReply::UnknownProxyError;
     }
 }
 
@@ -93,7 +95,8 @@ std::optional<QByteArray> readFile(const QString &path, QString *error)
 QNetworkRequest getRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setTransferTimeout(0); // no time limit
     return request;
@@ -113,31 +116,43 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
     Catalogue result;
     error->clear();
     json::monotonic_resource memory;
-    boost::system::error_code ec;
-    json::value document = json::parse(utf8, ec, &memory);
-    if (ec) {
-        *error = QString::fromStdString(ec.message());
+    CatalogueDocument read;
+    if (!readCatalogueDocument(utf8, &memory, read, error))
         return result;
-    }
+    json::value &document = read.root;
     if (!document.is_object()) {
         *error = QStringLiteral("The catalogue is not a JSON object");
         return result;
     }
+    if (read.pictures.size() != document.get_object().size()) {
+        // Repeated member names: the views no longer line up with the members, so
+        // read the document the plain way, pictures inside the tree.
+        boost::system::error_code ec;
+        document = json::parse(utf8, ec, &memory);
+        read.pictures.clear();
+    }
+    std::size_t index = 0;
     for (auto &member : document.get_object()) {
         if (!member.value().is_object()) {
-            *error = QStringLiteral("Entry \"%1\" is not an object")
-                         .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())));
+            *error =
+                QStringLiteral("Entry \"%1\" is not an object")
+                    .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())));
             return result;
         }
         json::object &entry = member.value().get_object();
         // The member's key names the entry, whatever "name" the entry carries.
         entry["name"] = member.key();
+        const std::string_view picture =
+            index < read.pictures.size() ? read.pictures[index] : std::string_view();
+        ++index;
         try {
-            result.push_back(std::make_unique<ContainerModel>(ContainerModel::fromJson(entry)));
+            result.push_back(
+                std::make_unique<ContainerModel>(ContainerModel::fromJson(entry, picture)));
         } catch (const CatalogueError &invalid) {
-            *error = QStringLiteral("Entry \"%1\": %2")
-                         .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
-                              invalid.message());
+            *error =
+                QStringLiteral("Entry \"%1\": %2")
+                    .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
+                         invalid.message());
             return result;
         }
     }
@@ -150,7 +165,8 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
     const auto finish = [guard, done](std::optional<QByteArray> text, QString error) {
         Catalogue result;
         if (text)
-            result = parseCatalogue(std::string_view(text->constData(), std::size_t(text->size())), &error);
+            result = parseCatalogue(std::string_view(text->constData(), std::size_t(text->size())),
+                                    &error);
         if (!error.isEmpty())
             debugLine(QStringLiteral("Error getting all containers ") + error);
         if (guard)
@@ -190,7 +206,8 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
                 finish(std::nullopt, QStringLiteral("Failed to download"));
                 return;
             }
-            const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            const QByteArray contentType =
+                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
             finish(bodyAsUtf8(reply->readAll(), contentType), QString());
             return;
         }
@@ -209,7 +226,8 @@ void ContainerService::getBuildnumber(QObject *context, std::function<void(QStri
     };
     const QUrl url(appConfig().versionUrl);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https"))) {
+    if (!url.isValid() ||
+        (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https"))) {
         finish(std::nullopt);
         return;
     }
@@ -221,16 +239,19 @@ void ContainerService::getBuildnumber(QObject *context, std::function<void(QStri
             finish(std::nullopt);
             return;
         }
-        const QByteArray text = bodyAsUtf8(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        const QByteArray text = bodyAsUtf8(
+            reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         boost::system::error_code ec;
-        const json::value document = json::parse(std::string_view(text.constData(), std::size_t(text.size())), ec);
+        const json::value document =
+            json::parse(std::string_view(text.constData(), std::size_t(text.size())), ec);
         const json::string *build = nullptr;
         if (!ec && document.is_object()) {
             if (const auto it = document.get_object().find("build_number");
                 it != document.get_object().end() && it->value().is_string())
                 build = &it->value().get_string();
         }
-        finish(build ? std::optional(QString::fromUtf8(build->data(), qsizetype(build->size()))) : std::nullopt);
+        finish(build ? std::optional(QString::fromUtf8(build->data(), qsizetype(build->size())))
+                     : std::nullopt);
     });
 }
 

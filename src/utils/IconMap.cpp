@@ -39,10 +39,10 @@ static_assert(sortedByName(), "IconMapTable.inc must be sorted and free of repea
 const IconEntry *find(QStringView name)
 {
     const auto *end = std::end(kIcons);
-    const auto *it = std::lower_bound(std::begin(kIcons), end, name,
-                                      [](const IconEntry &entry, QStringView key) {
-                                          return QStringView(key).compare(QLatin1StringView(entry.name)) > 0;
-                                      });
+    const auto *it = std::lower_bound(
+        std::begin(kIcons), end, name, [](const IconEntry &entry, QStringView key) {
+            return QStringView(key).compare(QLatin1StringView(entry.name)) > 0;
+        });
     if (it != end && name.compare(QLatin1StringView(it->name)) == 0)
         return it;
     return nullptr;
@@ -57,7 +57,8 @@ struct FontFile
 
 constexpr std::array<FontFile, 4> kFonts{{
     {IconStyle::Regular, "assets/fonts/MaterialIcons-Regular.ttf", "Material Icons"},
-    {IconStyle::Outlined, "assets/fonts/MaterialIconsOutlined-Regular.ttf", "Material Icons Outlined"},
+    {IconStyle::Outlined, "assets/fonts/MaterialIconsOutlined-Regular.ttf",
+     "Material Icons Outlined"},
     {IconStyle::Rounded, "assets/fonts/MaterialIconsRound-Regular.ttf", "Material Icons Round"},
     {IconStyle::Sharp, "assets/fonts/MaterialIconsSharp-Regular.ttf", "Material Icons Sharp"},
 }};
@@ -99,8 +100,10 @@ bool registerIconFonts()
 {
     bool allLoaded = true;
     for (const FontFile &font : kFonts) {
-        const int id = QFontDatabase::addApplicationFont(Assets::path(QString::fromLatin1(font.file)));
-        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        const int id =
+            QFontDatabase::addApplicationFont(Assets::path(QString::fromLatin1(font.file)));
+        const QStringList families =
+            id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             allLoaded = false;
             continue;

@@ -49,7 +49,8 @@ inline std::string localTimeAgo(qint64 seconds)
 // A tiny valid PNG (1x1), gzip-compressed and Base64-encoded.
 inline QByteArray pngBytes()
 {
-    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
+                                  "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
 }
 inline std::string pictureText(const QByteArray &bytes)
 {

@@ -22,7 +22,8 @@ namespace json = boost::json;
 
 namespace {
 
-// Name, arch, licence ("" = none), sections "Section/Sub;Section", records "arch:T|F|N;..." (N = null)
+// Name, arch, licence ("" = none), sections "Section/Sub;Section", records "arch:T|F|N;..." (N =
+// null)
 struct Spec
 {
     const char *name;
@@ -125,37 +126,69 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("expected");
         const QStringList none;
-        QTest::newRow("no choice: private records only") << "" << "" << none << none << false << ""
-                                                         << QStringList{"NoLicense", "Player", "Volume", "demo tool"};
-        QTest::newRow("public") << "" << "" << none << none << true << "" << QStringList{"PublicOnly", "Volume"};
-        QTest::newRow("device arm64, public") << "" << "" << QStringList{"arm64"} << none << true << ""
+        QTest::newRow("no choice: private records only")
+            << ""
+            << "" << none << none << false << ""
+            << QStringList{"NoLicense", "Player", "Volume", "demo tool"};
+        QTest::newRow("public") << ""
+                                << "" << none << none << true << ""
+                                << QStringList{"PublicOnly", "Volume"};
+        QTest::newRow("device arm64, public") << ""
+                                              << "" << QStringList{"arm64"} << none << true << ""
                                               << QStringList{"PublicOnly", "Volume"};
         QTest::newRow("device amd64, public: Volume's amd64 record is private")
-            << "" << "" << QStringList{"amd64"} << none << true << "" << QStringList{};
-        QTest::newRow("device amd64, private") << "" << "" << QStringList{"amd64"} << none << false << ""
+            << ""
+            << "" << QStringList{"amd64"} << none << true << "" << QStringList{};
+        QTest::newRow("device amd64, private") << ""
+                                               << "" << QStringList{"amd64"} << none << false << ""
                                                << QStringList{"Volume", "demo tool"};
-        QTest::newRow("device riscv64") << "" << "" << QStringList{"riscv64"} << none << false << "" << QStringList{};
-        QTest::newRow("licence MIT is whole text") << "" << "" << none << QStringList{"MIT"} << false << ""
-                                                   << QStringList{"Volume"};
-        QTest::newRow("two licences") << "" << "" << none << QStringList{"MIT-0", "BSD-3-Clause"} << false << ""
-                                      << QStringList{"Player", "demo tool"};
-        QTest::newRow("licence public") << "" << "" << none << QStringList{"MIT"} << true << ""
+        QTest::newRow("device riscv64")
+            << ""
+            << "" << QStringList{"riscv64"} << none << false << "" << QStringList{};
+        QTest::newRow("licence MIT is whole text")
+            << ""
+            << "" << none << QStringList{"MIT"} << false << "" << QStringList{"Volume"};
+        QTest::newRow("two licences") << ""
+                                      << "" << none << QStringList{"MIT-0", "BSD-3-Clause"} << false
+                                      << "" << QStringList{"Player", "demo tool"};
+        QTest::newRow("licence public") << ""
+                                        << "" << none << QStringList{"MIT"} << true << ""
                                         << QStringList{"PublicOnly", "Volume"};
-        QTest::newRow("section Audio") << "Audio" << "" << none << none << false << "" << QStringList{"Player", "Volume"};
+        QTest::newRow("section Audio")
+            << "Audio"
+            << "" << none << none << false << "" << QStringList{"Player", "Volume"};
         QTest::newRow("section Audio, subsection Codecs of Video")
-            << "Audio" << "Codecs" << none << none << false << "" << QStringList{"Volume"};
-        QTest::newRow("subsection alone") << "" << "Codecs" << none << none << false << "" << QStringList{"Volume"};
+            << "Audio"
+            << "Codecs" << none << none << false << "" << QStringList{"Volume"};
+        QTest::newRow("subsection alone")
+            << ""
+            << "Codecs" << none << none << false << "" << QStringList{"Volume"};
         QTest::newRow("section Video, subsection Players of Audio")
-            << "Video" << "Players" << none << none << false << "" << QStringList{"Volume"};
-        QTest::newRow("section Demos") << "Demos" << "" << none << none << false << "" << QStringList{"NoLicense", "demo tool"};
-        QTest::newRow("section demos: case matters") << "demos" << "" << none << none << false << "" << QStringList{};
-        QTest::newRow("section Misc, public") << "Misc" << "" << none << none << true << "" << QStringList{"PublicOnly"};
-        QTest::newRow("name vol: case matters") << "" << "" << none << none << false << "vol" << QStringList{};
-        QTest::newRow("name Vol") << "" << "" << none << none << false << "Vol" << QStringList{"Volume"};
-        QTest::newRow("name o") << "" << "" << none << none << false << "o" << QStringList{"NoLicense", "Volume", "demo tool"};
-        QTest::newRow("section Demos, name t") << "Demos" << "" << none << none << false << "t" << QStringList{"demo tool"};
-        QTest::newRow("everything") << "Audio" << "Players" << QStringList{"arm64"} << QStringList{"MIT"} << true << "lu"
-                                    << QStringList{"Volume"};
+            << "Video"
+            << "Players" << none << none << false << "" << QStringList{"Volume"};
+        QTest::newRow("section Demos")
+            << "Demos"
+            << "" << none << none << false << "" << QStringList{"NoLicense", "demo tool"};
+        QTest::newRow("section demos: case matters")
+            << "demos"
+            << "" << none << none << false << "" << QStringList{};
+        QTest::newRow("section Misc, public")
+            << "Misc"
+            << "" << none << none << true << "" << QStringList{"PublicOnly"};
+        QTest::newRow("name vol: case matters")
+            << ""
+            << "" << none << none << false << "vol" << QStringList{};
+        QTest::newRow("name Vol") << ""
+                                  << "" << none << none << false << "Vol" << QStringList{"Volume"};
+        QTest::newRow("name o") << ""
+                                << "" << none << none << false << "o"
+                                << QStringList{"NoLicense", "Volume", "demo tool"};
+        QTest::newRow("section Demos, name t")
+            << "Demos"
+            << "" << none << none << false << "t" << QStringList{"demo tool"};
+        QTest::newRow("everything") << "Audio"
+                                    << "Players" << QStringList{"arm64"} << QStringList{"MIT"}
+                                    << true << "lu" << QStringList{"Volume"};
     }
 
     void chain()
@@ -169,10 +202,12 @@ private slots:
         QFETCH(QStringList, expected);
         ContainerProvider store;
         store.setCatalogue(catalogue());
-        QAbstractItemModelTester tester(store.displayedModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(store.displayedModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Before any filter runs the whole catalogue shows, sorted by character codes.
         QCOMPARE(rows(*store.displayedModel()),
-                 (QStringList{"NoArch", "NoLicense", "NoRecords", "NullPublic", "Player", "PublicOnly", "Volume", "demo tool"}));
+                 (QStringList{"NoArch", "NoLicense", "NoRecords", "NullPublic", "Player",
+                              "PublicOnly", "Volume", "demo tool"}));
         QSignalSpy notified(&store, &ContainerProvider::notified);
         QSignalSpy reset(store.displayedModel(), &QAbstractItemModel::modelReset);
         store.setSectionFilter(section);
@@ -204,7 +239,8 @@ private slots:
         QCOMPARE(store.filterByLicense(input), input);
         QCOMPARE(names(store.filterByArchitecture(input)).size(), int(input.size()) - 1); // NoArch
         store.setNameFilter("o");
-        QCOMPARE(names(store.filterByName(input)), (QStringList{"demo tool", "NoArch", "NoRecords", "NoLicense", "Volume"}));
+        QCOMPARE(names(store.filterByName(input)),
+                 (QStringList{"demo tool", "NoArch", "NoRecords", "NoLicense", "Volume"}));
     }
 
     void clearAllFilters()
@@ -256,14 +292,16 @@ private slots:
         ContainerProvider store;
         store.setCatalogue(catalogue());
         ContainerListModel *model = store.displayedModel();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
         const QPersistentModelIndex volume = model->index(rows(*model).indexOf("Volume"), 0);
         for (const char *typed : {"V", "Vo", "Vol", "Vo", "V", "", "o", ""}) {
             store.setNameFilter(typed);
             store.applyFilters();
             QVERIFY(volume.isValid());
-            QCOMPARE(volume.data(ContainerListModel::NameRole).toString(), QStringLiteral("Volume"));
+            QCOMPARE(volume.data(ContainerListModel::NameRole).toString(),
+                     QStringLiteral("Volume"));
         }
         QCOMPARE(reset.size(), 0);
     }
@@ -277,7 +315,8 @@ private slots:
             pool.back()->name = QStringLiteral("e%1").arg(i);
         }
         ContainerListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         QSignalSpy count(&model, &ContainerListModel::countChanged);
         QRandomGenerator random(7);
@@ -301,19 +340,144 @@ private slots:
         QCOMPARE(reset.size(), 0);
     }
 
+    // The compact chain of applyFilters gives exactly what the six filters give in turn.
+    void chainMatchesPlainFilters()
+    {
+        const QStringList archs{"arm64", "armhf", "amd64", "riscv64"};
+        const QStringList sections{"Audio", "Video", "Demos", "Tools"};
+        const QStringList subs{"Players", "Codecs", "Net"};
+        const QStringList licenses{"MIT", "MIT-0", "GPL-3.0", "BSD"};
+        QRandomGenerator random(99);
+        const auto pick = [&](const QStringList &from) {
+            return from[random.bounded(int(from.size()))];
+        };
+        json::object doc;
+        for (int i = 0; i < 400; ++i) {
+            json::object e = fixtures::minimalEntry();
+            json::array arch;
+            for (const QString &a : archs)
+                if (random.bounded(3) == 0)
+                    arch.emplace_back(a.toStdString());
+            e["arch"] = arch;
+            if (random.bounded(4))
+                e["license"] = pick(licenses).toStdString();
+            const int refs = random.bounded(4) - 1; // -1: no "section" key
+            if (refs >= 0) {
+                json::array section;
+                for (int r = 0; r < refs; ++r) {
+                    json::object ref{{"name", pick(sections).toStdString()}, {"icon", "star"}};
+                    if (random.bounded(2)) {
+                        ref["subsection"] = pick(subs).toStdString();
+                        ref["subicon"] = "lan";
+                    }
+                    section.push_back(ref);
+                }
+                e["section"] = section;
+            }
+            if (random.bounded(5)) {
+                json::object records;
+                for (const QString &a : archs) {
+                    if (random.bounded(2))
+                        continue;
+                    json::object rec = fixtures::record(1, true);
+                    const int p = random.bounded(3);
+                    if (p == 2)
+                        rec.erase("public");
+                    else
+                        rec["public"] = p == 1;
+                    records[a.toStdString()] = rec;
+                }
+                e["arch.specific"] = records;
+            }
+            doc[QStringLiteral("%1%2")
+                    .arg(QChar(random.bounded(2) ? 'a' : 'B'))
+                    .arg(i)
+                    .toStdString()] = e;
+        }
+        QString error;
+        ContainerProvider store;
+        store.setCatalogue(ContainerService::parseCatalogue(json::serialize(doc), &error));
+        QVERIFY(error.isEmpty());
+        QAbstractItemModelTester tester(store.displayedModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<ContainerModel *> sorted = store.displayedContainers();
+        for (int round = 0; round < 400; ++round) {
+            store.setSectionFilter(random.bounded(2) ? QString()
+                                                     : pick(sections + QStringList{"Nowhere"}));
+            store.setSubSectionFilter(random.bounded(2) ? QString()
+                                                        : pick(subs + QStringList{"None"}));
+            CatalogueTestAccess::setDeviceArchitectures(
+                store,
+                random.bounded(2) ? QStringList() : QStringList{pick(archs + QStringList{"mips"})});
+            QStringList chosen;
+            for (const QString &l : licenses + QStringList{"Unknown"})
+                if (random.bounded(4) == 0)
+                    chosen.append(l);
+            store.setLicenseFilter(chosen);
+            store.setPublicFilter(random.bounded(2));
+            store.setNameFilter(random.bounded(2) ? QString()
+                                                  : QString::number(random.bounded(40)));
+            QList<ContainerModel *> expected = store.filterBySection(sorted);
+            expected = store.filterBySubSection(expected);
+            expected = store.filterByArchitecture(expected);
+            expected = store.filterByLicense(expected);
+            expected = store.filterByPublic(expected);
+            expected = store.filterByName(expected);
+            store.applyFilters();
+            QCOMPARE(names(store.displayedContainers()), names(expected));
+            QCOMPARE(rows(*store.displayedModel()), names(expected));
+        }
+    }
+
+    // Ranked updates: linear merge, and a fallback when the ranks belong to other entries.
+    void listModelRankedTargets()
+    {
+        std::vector<std::unique_ptr<ContainerModel>> pool, other;
+        for (int i = 0; i < 50; ++i) {
+            pool.push_back(std::make_unique<ContainerModel>());
+            pool.back()->name = QStringLiteral("p%1").arg(i);
+            other.push_back(std::make_unique<ContainerModel>());
+            other.back()->name = QStringLiteral("o%1").arg(i);
+        }
+        ContainerListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QRandomGenerator random(3);
+        for (int round = 0; round < 300; ++round) {
+            const auto &source = round % 50 == 49 ? other : pool; // now and then a new load
+            QList<ContainerModel *> target;
+            QList<int> ranks;
+            for (int i = 0; i < 50; ++i) {
+                if (random.bounded(2)) {
+                    target.append(source[std::size_t(i)].get());
+                    ranks.append(i);
+                }
+            }
+            if (round % 7 == 0)
+                model.setEntries(target); // no ranks: the next ranked call must not trust old ones
+            else
+                model.setEntries(target, ranks);
+            QCOMPARE(model.entries(), target);
+        }
+        QCOMPARE(reset.size(), 0);
+    }
+
     void listModelStatusRefresh()
     {
         ContainerProvider store;
         store.setCatalogue(catalogue());
         ContainerListModel *model = store.displayedModel();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
         store.containerByName("Volume")->inCart = true;
         model->refreshStatus();
         QCOMPARE(changed.size(), 1);
         const int row = rows(*model).indexOf("Volume");
         QCOMPARE(model->data(model->index(row, 0), ContainerListModel::InCartRole).toBool(), true);
-        QVERIFY(!model->data(model->index(row, 0), ContainerListModel::PictureRole).toString().size());
+        QVERIFY(
+            !model->data(model->index(row, 0), ContainerListModel::PictureRole).toString().size());
         QVERIFY(!model->data(model->index(-1, 0), ContainerListModel::NameRole).isValid());
     }
 };

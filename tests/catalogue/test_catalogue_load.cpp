@@ -21,8 +21,10 @@ const QString kErrorPrefix = QStringLiteral("Error getting all containers ");
 
 QByteArray entryJson(const char *extra = "")
 {
-    return QByteArray(R"({"arch": ["arm64"], "dependencies.mandatory": [], "dependencies.recommended": [],
-        "categories": [], "conflicts": [], "capabilities": [], "versions": ["1.0"])") + extra + "}";
+    return QByteArray(
+               R"({"arch": ["arm64"], "dependencies.mandatory": [], "dependencies.recommended": [],
+        "categories": [], "conflicts": [], "capabilities": [], "versions": ["1.0"])") +
+           extra + "}";
 }
 
 QStringList names(const ContainerService::Catalogue &entries)
@@ -107,22 +109,35 @@ private slots:
         const QByteArray cafeUtf8 = "{\"Caf\xc3\xa9\": " + entryJson() + "}";
         const QByteArray cafeLatin1 = "{\"Caf\xe9\": " + entryJson() + "}";
         const QString cafe = QStringLiteral(u"Café");
-        QTest::newRow("utf-8 charset") << QByteArray("application/json; charset=utf-8") << cafeUtf8 << QStringList{cafe} << false;
-        QTest::newRow("UTF-8 quoted, upper case") << QByteArray("application/json; Charset=\"UTF-8\"") << cafeUtf8 << QStringList{cafe} << false;
-        QTest::newRow("no charset: ISO-8859-1") << QByteArray("application/json") << cafeUtf8
-                                                << QStringList{QString::fromLatin1("Caf\xc3\xa9")} << false;
-        QTest::newRow("no content type") << QByteArray() << cafeLatin1 << QStringList{cafe} << false;
-        QTest::newRow("iso-8859-1 charset") << QByteArray("application/json; charset=iso-8859-1") << cafeLatin1 << QStringList{cafe} << false;
-        QTest::newRow("unknown charset: ISO-8859-1") << QByteArray("application/json; charset=x-klingon") << cafeLatin1 << QStringList{cafe} << false;
+        QTest::newRow("utf-8 charset") << QByteArray("application/json; charset=utf-8") << cafeUtf8
+                                       << QStringList{cafe} << false;
+        QTest::newRow("UTF-8 quoted, upper case")
+            << QByteArray("application/json; Charset=\"UTF-8\"") << cafeUtf8 << QStringList{cafe}
+            << false;
+        QTest::newRow("no charset: ISO-8859-1")
+            << QByteArray("application/json") << cafeUtf8
+            << QStringList{QString::fromLatin1("Caf\xc3\xa9")} << false;
+        QTest::newRow("no content type")
+            << QByteArray() << cafeLatin1 << QStringList{cafe} << false;
+        QTest::newRow("iso-8859-1 charset") << QByteArray("application/json; charset=iso-8859-1")
+                                            << cafeLatin1 << QStringList{cafe} << false;
+        QTest::newRow("unknown charset: ISO-8859-1")
+            << QByteArray("application/json; charset=x-klingon") << cafeLatin1 << QStringList{cafe}
+            << false;
         const QString utf16Text = QString::fromUtf8(cafeUtf8);
-        QTest::newRow("utf-16le charset") << QByteArray("application/json; charset=utf-16le")
-                                          << QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2)
-                                          << QStringList{cafe} << false;
-        QTest::newRow("invalid UTF-8 with utf-8 charset") << QByteArray("application/json; charset=utf-8") << cafeLatin1 << QStringList{} << true;
-        QTest::newRow("third member invalid") << QByteArray("application/json")
-                                              << "{\"A\": " + entryJson() + ", \"B\": " + entryJson() + ", \"C\": {\"arch\": 1}, \"D\": " + entryJson() + "}"
-                                              << QStringList{"A", "B"} << true;
-        QTest::newRow("top-level array") << QByteArray("application/json") << "[" + entryJson() + "]" << QStringList{} << true;
+        QTest::newRow("utf-16le charset")
+            << QByteArray("application/json; charset=utf-16le")
+            << QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2)
+            << QStringList{cafe} << false;
+        QTest::newRow("invalid UTF-8 with utf-8 charset")
+            << QByteArray("application/json; charset=utf-8") << cafeLatin1 << QStringList{} << true;
+        QTest::newRow("third member invalid")
+            << QByteArray("application/json")
+            << "{\"A\": " + entryJson() + ", \"B\": " + entryJson() +
+                   ", \"C\": {\"arch\": 1}, \"D\": " + entryJson() + "}"
+            << QStringList{"A", "B"} << true;
+        QTest::newRow("top-level array")
+            << QByteArray("application/json") << "[" + entryJson() + "]" << QStringList{} << true;
     }
 
     void download()
@@ -171,15 +186,19 @@ private slots:
     {
         QFETCH(int, hops);
         QFETCH(bool, followed);
-        m_server->routeBody("/final.json", "{\"Final\": " + entryJson() + "}", "application/json; charset=utf-8");
+        m_server->routeBody("/final.json", "{\"Final\": " + entryJson() + "}",
+                            "application/json; charset=utf-8");
         if (hops < 0) {
             m_server->redirect("/loop-a", "/loop-b", 301);
             m_server->redirect("/loop-b", "/loop-a", 307);
             useUrls(m_server->url("/loop-a"));
         } else {
             for (int i = 0; i < hops; ++i) {
-                const QString next = i + 1 == hops ? QStringLiteral("/final.json") : QStringLiteral("/hop%1-%2").arg(hops).arg(i + 1);
-                m_server->redirect(QStringLiteral("/hop%1-%2").arg(hops).arg(i), next, i % 2 ? 301 : 302);
+                const QString next = i + 1 == hops
+                                         ? QStringLiteral("/final.json")
+                                         : QStringLiteral("/hop%1-%2").arg(hops).arg(i + 1);
+                m_server->redirect(QStringLiteral("/hop%1-%2").arg(hops).arg(i), next,
+                                   i % 2 ? 301 : 302);
             }
             useUrls(m_server->url(QStringLiteral("/hop%1-0").arg(hops)));
         }
@@ -236,7 +255,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("my catalogue.json"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"Caf\xc3\xa9\": " + entryJson() + ", \"B\": " + entryJson() + "}"); // read as UTF-8
+        file.write("{\"Caf\xc3\xa9\": " + entryJson() + ", \"B\": " + entryJson() +
+                   "}"); // read as UTF-8
         file.close();
         useUrls(path);
         QCOMPARE(names(fetch()), (QStringList{QStringLiteral(u"Café"), "B"}));
@@ -266,7 +286,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("string") << 200 << QByteArray(R"({"build_number": "27", "other": 1})") << "27";
+        QTest::newRow("string") << 200 << QByteArray(R"({"build_number": "27", "other": 1})")
+                                << "27";
         QTest::newRow("number") << 200 << QByteArray(R"({"build_number": 27})") << "-1";
         QTest::newRow("missing") << 200 << QByteArray(R"({"build": "27"})") << "-1";
         QTest::newRow("null") << 200 << QByteArray(R"({"build_number": null})") << "-1";
@@ -290,7 +311,8 @@ private slots:
 
     void buildNumberUnreachable()
     {
-        useUrls({}, QStringLiteral("http://127.0.0.1:%1/v.json").arg(LocalHttpServer::unusedPort()));
+        useUrls({},
+                QStringLiteral("http://127.0.0.1:%1/v.json").arg(LocalHttpServer::unusedPort()));
         DebugCapture capture;
         QCOMPARE(fetchBuildNumber(), QStringLiteral("-1"));
         QCOMPARE(capture.count("Failed to get version!"), 1);
@@ -302,7 +324,8 @@ private slots:
         QCOMPARE(ContainerProvider::buildNumberOf("1.0.0"), QString());
         QCOMPARE(ContainerProvider::buildNumberOf("1.0.0+"), QString());
         QVERIFY(!ContainerProvider::ownBuildNumber().isEmpty());
-        QCOMPARE(ContainerProvider::ownBuildNumber(), ContainerProvider::buildNumberOf(CORVANE_VERSION_TEXT));
+        QCOMPARE(ContainerProvider::ownBuildNumber(),
+                 ContainerProvider::buildNumberOf(CORVANE_VERSION_TEXT));
     }
 
     void updateNotice_data()
@@ -311,8 +334,10 @@ private slots:
         QTest::addColumn<bool>("isLocal");
         QTest::addColumn<bool>("shown");
         const QByteArray own = ContainerProvider::ownBuildNumber().toUtf8();
-        QTest::newRow("same build") << QByteArray("{\"build_number\": \"" + own + "\"}") << false << false;
-        QTest::newRow("newer build") << QByteArray("{\"build_number\": \"" + own + "1\"}") << false << true;
+        QTest::newRow("same build")
+            << QByteArray("{\"build_number\": \"" + own + "\"}") << false << false;
+        QTest::newRow("newer build")
+            << QByteArray("{\"build_number\": \"" + own + "1\"}") << false << true;
         QTest::newRow("older build") << QByteArray("{\"build_number\": \"0\"}") << false << true;
         QTest::newRow("failed read") << QByteArray("{\"build_number\": 5}") << false << false;
         QTest::newRow("local mode") << QByteArray("{\"build_number\": \"0\"}") << true << false;
@@ -340,11 +365,22 @@ private slots:
 
     void storeLoad()
     {
-        const QByteArray doc = R"({
-            "zeta": )" + entryJson(R"(, "license": "MIT", "arch": ["armhf", "arm64"], "section": [{"name": "Tools", "icon": "build", "subsection": "Net", "subicon": "lan"}])") + R"(,
-            "Alpha": )" + entryJson(R"(, "license": "GPL-2.0", "arch": ["amd64"], "section": [{"name": "Demos", "icon": "star"}])") + R"(,
-            "beta": )" + entryJson(R"(, "license": "MIT")") + R"(,
-            "Beta": )" + entryJson(R"(, "section": [{"name": "Tools", "icon": "handyman", "subsection": "Disk", "subicon": "save"}])") + R"(
+        const QByteArray doc =
+            R"({
+            "zeta": )" +
+            entryJson(
+                R"(, "license": "MIT", "arch": ["armhf", "arm64"], "section": [{"name": "Tools", "icon": "build", "subsection": "Net", "subicon": "lan"}])") +
+            R"(,
+            "Alpha": )" +
+            entryJson(
+                R"(, "license": "GPL-2.0", "arch": ["amd64"], "section": [{"name": "Demos", "icon": "star"}])") +
+            R"(,
+            "beta": )" +
+            entryJson(R"(, "license": "MIT")") + R"(,
+            "Beta": )" +
+            entryJson(
+                R"(, "section": [{"name": "Tools", "icon": "handyman", "subsection": "Disk", "subicon": "save"}])") +
+            R"(
         })";
         m_server->routeBody("/store.json", doc, "application/json; charset=utf-8");
         useUrls(m_server->url("/store.json"));
@@ -384,8 +420,13 @@ private slots:
         QCOMPARE(subs, (QStringList{"Disk", "Net"}));
 
         // A second load: a smaller catalogue; the tree keeps its nodes, lists only grow.
-        m_server->routeBody("/store.json", "{\"Gamma\": " + entryJson(R"(, "license": "BSD", "section": [{"name": "Audio", "icon": "speaker"}])") + "}",
-                            "application/json");
+        m_server->routeBody(
+            "/store.json",
+            "{\"Gamma\": " +
+                entryJson(
+                    R"(, "license": "BSD", "section": [{"name": "Audio", "icon": "speaker"}])") +
+                "}",
+            "application/json");
         notified.clear();
         store.getContainers();
         QVERIFY(loaded.wait(20000));

@@ -51,11 +51,13 @@ private slots:
         const auto set = [](const char *key, json::value v) {
             return Mutation([key, v](json::object &o) { o[key] = v; });
         };
-        const auto drop = [](const char *key) { return Mutation([key](json::object &o) { o.erase(key); }); };
+        const auto drop = [](const char *key) {
+            return Mutation([key](json::object &o) { o.erase(key); });
+        };
 
         QTest::newRow("minimal") << Mutation([](json::object &) {}) << true;
-        for (const char *key : {"arch", "dependencies.mandatory", "dependencies.recommended", "categories",
-                                "conflicts", "capabilities", "versions"}) {
+        for (const char *key : {"arch", "dependencies.mandatory", "dependencies.recommended",
+                                "categories", "conflicts", "capabilities", "versions"}) {
             QTest::addRow("%s missing", key) << drop(key) << false;
             QTest::addRow("%s null", key) << set(key, nullptr) << false;
             QTest::addRow("%s a string", key) << set(key, "arm64") << false;
@@ -75,49 +77,73 @@ private slots:
         QTest::newRow("unknown keys ignored") << set("colour", json::object{{"x", 1}}) << true;
         QTest::newRow("section empty array") << set("section", json::array{}) << true;
         QTest::newRow("section null") << set("section", nullptr) << false;
-        QTest::newRow("section an object") << set("section", json::object{{"name", "A"}, {"icon", "x"}}) << false;
+        QTest::newRow("section an object")
+            << set("section", json::object{{"name", "A"}, {"icon", "x"}}) << false;
         QTest::newRow("section element a string") << set("section", json::array{"Tools"}) << false;
-        QTest::newRow("section without name") << set("section", json::array{json::object{{"icon", "build"}}}) << false;
-        QTest::newRow("section without icon") << set("section", json::array{json::object{{"name", "Tools"}}}) << false;
+        QTest::newRow("section without name")
+            << set("section", json::array{json::object{{"icon", "build"}}}) << false;
+        QTest::newRow("section without icon")
+            << set("section", json::array{json::object{{"name", "Tools"}}}) << false;
         QTest::newRow("section icon a number")
             << set("section", json::array{json::object{{"name", "Tools"}, {"icon", 3}}}) << false;
         QTest::newRow("subsection without subicon")
-            << set("section", json::array{json::object{{"name", "T"}, {"icon", "build"}, {"subsection", "Net"}}})
+            << set("section", json::array{json::object{
+                                  {"name", "T"}, {"icon", "build"}, {"subsection", "Net"}}})
             << false;
         QTest::newRow("subicon without subsection ignored")
-            << set("section", json::array{json::object{{"name", "T"}, {"icon", "build"}, {"subicon", 7}}}) << true;
+            << set("section",
+                   json::array{json::object{{"name", "T"}, {"icon", "build"}, {"subicon", 7}}})
+            << true;
         QTest::newRow("subsection a number")
-            << set("section", json::array{json::object{{"name", "T"}, {"icon", "b"}, {"subsection", 1}, {"subicon", "x"}}})
+            << set("section",
+                   json::array{json::object{
+                       {"name", "T"}, {"icon", "b"}, {"subsection", 1}, {"subicon", "x"}}})
             << false;
         QTest::newRow("arch.specific null") << set("arch.specific", nullptr) << false;
         QTest::newRow("arch.specific an array") << set("arch.specific", json::array{}) << false;
         QTest::newRow("arch.specific empty") << set("arch.specific", json::object{}) << true;
-        QTest::newRow("record not an object") << set("arch.specific", json::object{{"arm64", 5}}) << false;
+        QTest::newRow("record not an object")
+            << set("arch.specific", json::object{{"arm64", 5}}) << false;
         const auto withRecord = [&](std::function<void(json::object &)> change) {
             json::object r = fixtures::record(10, true);
             change(r);
             return set("arch.specific", json::object{{"arm64", r}});
         };
         QTest::newRow("record valid") << withRecord([](json::object &) {}) << true;
-        QTest::newRow("record without additionalterms") << withRecord([](json::object &r) { r.erase("additionalterms"); }) << false;
-        QTest::newRow("record additionalterms null") << withRecord([](json::object &r) { r["additionalterms"] = nullptr; }) << false;
-        QTest::newRow("record additionalterms with a number")
-            << withRecord([](json::object &r) { r["additionalterms"] = json::object{{"EULA", 1}}; }) << false;
-        QTest::newRow("record size missing") << withRecord([](json::object &r) { r.erase("size"); }) << false;
-        QTest::newRow("record size a double") << withRecord([](json::object &r) { r["size"] = 1.5; }) << false;
-        QTest::newRow("record size a string") << withRecord([](json::object &r) { r["size"] = "10"; }) << false;
+        QTest::newRow("record without additionalterms")
+            << withRecord([](json::object &r) { r.erase("additionalterms"); }) << false;
+        QTest::newRow("record additionalterms null")
+            << withRecord([](json::object &r) { r["additionalterms"] = nullptr; }) << false;
+        QTest::newRow("record additionalterms with a number") << withRecord([](json::object &r) {
+            r["additionalterms"] = json::object{{"EULA", 1}};
+        }) << false;
+        QTest::newRow("record size missing")
+            << withRecord([](json::object &r) { r.erase("size"); }) << false;
+        QTest::newRow("record size a double")
+            << withRecord([](json::object &r) { r["size"] = 1.5; }) << false;
+        QTest::newRow("record size a string")
+            << withRecord([](json::object &r) { r["size"] = "10"; }) << false;
         QTest::newRow("record size beyond 64 bits signed")
             << withRecord([](json::object &r) { r["size"] = std::uint64_t(1) << 63; }) << false;
-        QTest::newRow("record versions missing") << withRecord([](json::object &r) { r.erase("versions"); }) << false;
-        QTest::newRow("record public null") << withRecord([](json::object &r) { r["public"] = nullptr; }) << true;
-        QTest::newRow("record public missing") << withRecord([](json::object &r) { r.erase("public"); }) << true;
-        QTest::newRow("record public a string") << withRecord([](json::object &r) { r["public"] = "yes"; }) << false;
-        QTest::newRow("record sources null") << withRecord([](json::object &r) { r["sources"] = nullptr; }) << true;
-        QTest::newRow("record sources a number") << withRecord([](json::object &r) { r["sources"] = 1; }) << false;
+        QTest::newRow("record versions missing")
+            << withRecord([](json::object &r) { r.erase("versions"); }) << false;
+        QTest::newRow("record public null")
+            << withRecord([](json::object &r) { r["public"] = nullptr; }) << true;
+        QTest::newRow("record public missing")
+            << withRecord([](json::object &r) { r.erase("public"); }) << true;
+        QTest::newRow("record public a string")
+            << withRecord([](json::object &r) { r["public"] = "yes"; }) << false;
+        QTest::newRow("record sources null")
+            << withRecord([](json::object &r) { r["sources"] = nullptr; }) << true;
+        QTest::newRow("record sources a number")
+            << withRecord([](json::object &r) { r["sources"] = 1; }) << false;
         QTest::newRow("created_at date") << set("created_at", "2020-01-31") << true;
-        QTest::newRow("created_at date-time Z") << set("created_at", "2020-01-31T10:00:00Z") << true;
-        QTest::newRow("created_at offset") << set("created_at", "2020-01-31T10:00:00+02:00") << true;
-        QTest::newRow("created_at with ms") << set("created_at", "2020-01-31T10:00:00.250Z") << true;
+        QTest::newRow("created_at date-time Z")
+            << set("created_at", "2020-01-31T10:00:00Z") << true;
+        QTest::newRow("created_at offset")
+            << set("created_at", "2020-01-31T10:00:00+02:00") << true;
+        QTest::newRow("created_at with ms")
+            << set("created_at", "2020-01-31T10:00:00.250Z") << true;
         QTest::newRow("created_at not a date") << set("created_at", "last spring") << false;
         QTest::newRow("created_at empty") << set("created_at", "") << false;
         QTest::newRow("created_at impossible day") << set("created_at", "2020-02-31") << false;
@@ -165,12 +191,20 @@ private slots:
         e["summary"] = "Sum";
         e["license"] = "MIT";
         e["supersededby"] = json::array{"B", "A"};
-        e["section"] = json::array{json::object{{"name", "Tools"}, {"icon", "build"}, {"subsection", "Net"}, {"subicon", "lan"}},
-                                   json::object{{"name", "Audio"}, {"icon", "speaker"}, {"subicon", "ignored"}}};
+        e["section"] = json::array{
+            json::object{
+                {"name", "Tools"}, {"icon", "build"}, {"subsection", "Net"}, {"subicon", "lan"}},
+            json::object{{"name", "Audio"}, {"icon", "speaker"}, {"subicon", "ignored"}}};
         json::object r1 = fixtures::record(1, true);
-        r1["additionalterms"] = json::object{{"Z terms", "https://z.example/"}, {"A terms", "https://a.example/"}};
+        r1["additionalterms"] =
+            json::object{{"Z terms", "https://z.example/"}, {"A terms", "https://a.example/"}};
         r1["sources"] = "https://src.example/";
-        e["arch.specific"] = json::object{{"armhf", r1}, {"arm64", fixtures::record(2, false)}, {"amd64", json::object{{"size", 3}, {"versions", json::array{}}, {"additionalterms", json::object{}}}}};
+        e["arch.specific"] =
+            json::object{{"armhf", r1},
+                         {"arm64", fixtures::record(2, false)},
+                         {"amd64", json::object{{"size", 3},
+                                                {"versions", json::array{}},
+                                                {"additionalterms", json::object{}}}}};
         const ContainerModel c = read(e);
         QCOMPARE(c.arch, (QStringList{"armhf", "arm64", "amd64"}));
         QCOMPARE(*c.summary, QStringLiteral("Sum"));
@@ -233,7 +267,8 @@ private slots:
     void newReleaseUtcDate()
     {
         json::object e = fixtures::minimalEntry();
-        e["created_at"] = QDateTime::currentDateTimeUtc().addDays(-10).toString(Qt::ISODate).toStdString();
+        e["created_at"] =
+            QDateTime::currentDateTimeUtc().addDays(-10).toString(Qt::ISODate).toStdString();
         QVERIFY(read(e).isNewRelease);
         e["created_at"] = QDate::currentDate().addDays(-200).toString(Qt::ISODate).toStdString();
         QVERIFY(!read(e).isNewRelease);
@@ -249,10 +284,13 @@ private slots:
         QTest::newRow("not base64") << QByteArray("@@@@") << QByteArray();
         QTest::newRow("base64 of plain png") << png.toBase64() << QByteArray();
         QTest::newRow("gzip cut short") << corvane::gzip(png).chopped(6).toBase64() << QByteArray();
-        QTest::newRow("two gzip members") << (corvane::gzip("ab") + corvane::gzip("cd")).toBase64() << QByteArray("abcd");
-        QTest::newRow("gzip then garbage") << (corvane::gzip("ab") + "junk").toBase64() << QByteArray();
+        QTest::newRow("two gzip members")
+            << (corvane::gzip("ab") + corvane::gzip("cd")).toBase64() << QByteArray("abcd");
+        QTest::newRow("gzip then garbage")
+            << (corvane::gzip("ab") + "junk").toBase64() << QByteArray();
         // 17 MiB of zeros squeezes into a few KiB: refused, the entry stays.
-        QTest::newRow("beyond 16 MiB") << corvane::gzip(QByteArray(17 * 1024 * 1024, '\0')).toBase64() << QByteArray();
+        QTest::newRow("beyond 16 MiB")
+            << corvane::gzip(QByteArray(17 * 1024 * 1024, '\0')).toBase64() << QByteArray();
         const QByteArray exactly(16 * 1024 * 1024, 'x');
         QTest::newRow("exactly 16 MiB") << corvane::gzip(exactly).toBase64() << exactly;
     }
@@ -270,7 +308,8 @@ private slots:
     void descriptionLineBreaks()
     {
         // In the document: four backslashes and n -> after JSON: two backslashes and n.
-        const std::string doc = R"({"A": {"arch": ["arm64"], "dependencies.mandatory": [], "dependencies.recommended": [],
+        const std::string doc =
+            R"({"A": {"arch": ["arm64"], "dependencies.mandatory": [], "dependencies.recommended": [],
             "categories": [], "conflicts": [], "capabilities": [], "versions": [],
             "description": "one\\\\ntwo\\nthree\\\\\\\\nfour"}})";
         QString error;
@@ -280,20 +319,85 @@ private slots:
         QCOMPARE(*entries[0]->description, QStringLiteral("one\ntwo\\nthree\\\\\nfour"));
     }
 
+    // Pictures read in place or through the tree give the same bytes, whatever the JSON looks like.
+    void picturesInDocuments()
+    {
+        const QByteArray png = fixtures::pngBytes();
+        const std::string pic = fixtures::pictureText(png);
+        std::string escaped; // the same text with every "/" written as "\/"
+        for (char c : pic)
+            escaped += c == '/' ? std::string("\\/") : std::string(1, c);
+        QVERIFY(escaped.size() > pic.size());
+        json::object e = fixtures::minimalEntry();
+        const std::string base = fixtures::text(e);
+        const auto with = [&](const std::string &members) {
+            return base.substr(0, base.size() - 1) + "," + members + "}";
+        };
+        const std::string doc =
+            "{"
+            "\"plain\": " +
+            with("\"picture\": \"" + pic + "\"") +
+            ","
+            "\"escaped\": " +
+            with("\"picture\": \"" + escaped + "\"") +
+            ","
+            "\"twice\": " +
+            with("\"picture\": \"@@@\", \"picture\": \"" + pic + "\"") +
+            ","
+            "\"none\": " +
+            with("\"picture\": null") +
+            ","
+            "\"nested\": " +
+            with("\"section\": [{\"name\": \"S\", \"icon\": \"star\", \"picture\": \"" + pic +
+                 "\"}]") +
+            ","
+            "\"last\": " +
+            with("\"picture\": \"" + pic + "\"") + "}";
+        QString error;
+        const auto entries = parse(doc, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(entries.size(), std::size_t(6));
+        QCOMPARE(entries[0]->pictureBytes, png);
+        QCOMPARE(entries[1]->pictureBytes, png);
+        QCOMPARE(entries[3]->pictureBytes, QByteArray());
+        QCOMPARE(entries[4]->pictureBytes, QByteArray());
+        QCOMPARE(entries[5]->pictureBytes, png);
+
+        // A repeated member name: the document is read the plain way.
+        const std::string repeated = "{\"A\": " + with("\"picture\": \"" + pic + "\"") +
+                                     ", \"A\": " + with("\"picture\": \"" + pic + "\"") +
+                                     ", \"B\": " + with("\"picture\": \"" + pic + "\"") + "}";
+        const auto again = parse(repeated, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(again.size(), std::size_t(2));
+        QCOMPARE(again[0]->pictureBytes, png);
+        QCOMPARE(again[1]->pictureBytes, png);
+
+        // A picture that is an object makes the entry invalid, as any wrong type.
+        parse("{\"A\": " + with("\"picture\": {\"x\": \"" + pic + "\"}") + "}", &error);
+        QVERIFY(!error.isEmpty());
+    }
+
     void sizeForArch_data()
     {
         QTest::addColumn<QList<qint64>>("sizes"); // for armhf, arm64, amd64
         QTest::addColumn<QStringList>("architectures");
         QTest::addColumn<QString>("expected");
         const qint64 mib = 1024 * 1024;
-        QTest::newRow("10 and 12 MiB") << QList<qint64>{10 * mib, 12 * mib, 99 * mib} << QStringList{"armhf", "arm64"} << "10 - 12 MB";
-        QTest::newRow("1.5 MiB rounds up") << QList<qint64>{mib + mib / 2, 0, 0} << QStringList{"armhf"} << "2 MB";
-        QTest::newRow("2.49 MiB rounds down") << QList<qint64>{2 * mib + mib / 2 - 1, 0, 0} << QStringList{"armhf"} << "2 MB";
-        QTest::newRow("equal after rounding") << QList<qint64>{10 * mib, 10 * mib + 100, 0} << QStringList{"armhf", "arm64"} << "10 MB";
+        QTest::newRow("10 and 12 MiB") << QList<qint64>{10 * mib, 12 * mib, 99 * mib}
+                                       << QStringList{"armhf", "arm64"} << "10 - 12 MB";
+        QTest::newRow("1.5 MiB rounds up")
+            << QList<qint64>{mib + mib / 2, 0, 0} << QStringList{"armhf"} << "2 MB";
+        QTest::newRow("2.49 MiB rounds down")
+            << QList<qint64>{2 * mib + mib / 2 - 1, 0, 0} << QStringList{"armhf"} << "2 MB";
+        QTest::newRow("equal after rounding") << QList<qint64>{10 * mib, 10 * mib + 100, 0}
+                                              << QStringList{"armhf", "arm64"} << "10 MB";
         QTest::newRow("no match") << QList<qint64>{mib, mib, mib} << QStringList{"riscv64"} << "";
         QTest::newRow("empty list") << QList<qint64>{mib, mib, mib} << QStringList{} << "";
         QTest::newRow("zero bytes") << QList<qint64>{0, 0, 0} << QStringList{"amd64"} << "0 MB";
-        QTest::newRow("order of the list does not matter") << QList<qint64>{30 * mib, 5 * mib, 7 * mib} << QStringList{"amd64", "armhf", "arm64"} << "5 - 30 MB";
+        QTest::newRow("order of the list does not matter")
+            << QList<qint64>{30 * mib, 5 * mib, 7 * mib} << QStringList{"amd64", "armhf", "arm64"}
+            << "5 - 30 MB";
     }
 
     void sizeForArch()
@@ -311,7 +415,8 @@ private slots:
     void trueForAnyArch()
     {
         json::object e = fixtures::minimalEntry();
-        e["arch.specific"] = json::object{{"armhf", fixtures::record(1, false)}, {"arm64", fixtures::record(2, true)}};
+        e["arch.specific"] = json::object{{"armhf", fixtures::record(1, false)},
+                                          {"arm64", fixtures::record(2, true)}};
         const ContainerModel c = read(e);
         QStringList visited;
         const auto isPublic = [&](const ContainerModelArchSpecific &r) {
@@ -336,9 +441,12 @@ private slots:
         json::object e = fixtures::minimalEntry();
         e["description"] = "Open http://<ip>:8080 or https://<ip>/";
         const ContainerModel c = read(e);
-        QCOMPARE(c.dynamicDescription(QStringLiteral("10.0.0.7")), QStringLiteral("Open http://10.0.0.7:8080 or https://10.0.0.7/"));
-        QCOMPARE(c.dynamicDescription(std::nullopt), QStringLiteral("Open http://<ip>:8080 or https://<ip>/"));
-        QCOMPARE(read(fixtures::minimalEntry()).dynamicDescription(QStringLiteral("1.2.3.4")), QString());
+        QCOMPARE(c.dynamicDescription(QStringLiteral("10.0.0.7")),
+                 QStringLiteral("Open http://10.0.0.7:8080 or https://10.0.0.7/"));
+        QCOMPARE(c.dynamicDescription(std::nullopt),
+                 QStringLiteral("Open http://<ip>:8080 or https://<ip>/"));
+        QCOMPARE(read(fixtures::minimalEntry()).dynamicDescription(QStringLiteral("1.2.3.4")),
+                 QString());
     }
 
     // Reading a document: stops at the first invalid entry, keeps the ones before.
@@ -356,13 +464,19 @@ private slots:
         };
         json::object bad = fixtures::minimalEntry();
         bad.erase("versions");
-        QTest::newRow("three valid") << doc({{"C", ok}, {"A", ok}, {"B", ok}}) << QStringList{"C", "A", "B"} << false;
-        QTest::newRow("third invalid") << doc({{"A", ok}, {"B", ok}, {"X", fixtures::text(bad)}, {"D", ok}}) << QStringList{"A", "B"} << true;
-        QTest::newRow("first invalid") << doc({{"X", fixtures::text(bad)}, {"A", ok}}) << QStringList{} << true;
-        QTest::newRow("member not an object") << doc({{"A", ok}, {"X", "[1,2]"}, {"B", ok}}) << QStringList{"A"} << true;
+        QTest::newRow("three valid")
+            << doc({{"C", ok}, {"A", ok}, {"B", ok}}) << QStringList{"C", "A", "B"} << false;
+        QTest::newRow("third invalid")
+            << doc({{"A", ok}, {"B", ok}, {"X", fixtures::text(bad)}, {"D", ok}})
+            << QStringList{"A", "B"} << true;
+        QTest::newRow("first invalid")
+            << doc({{"X", fixtures::text(bad)}, {"A", ok}}) << QStringList{} << true;
+        QTest::newRow("member not an object")
+            << doc({{"A", ok}, {"X", "[1,2]"}, {"B", ok}}) << QStringList{"A"} << true;
         QTest::newRow("member null") << doc({{"A", ok}, {"X", "null"}}) << QStringList{"A"} << true;
         QTest::newRow("empty object") << QByteArray("{}") << QStringList{} << false;
-        QTest::newRow("top-level array") << QByteArray("[" + QByteArray::fromStdString(ok) + "]") << QStringList{} << true;
+        QTest::newRow("top-level array")
+            << QByteArray("[" + QByteArray::fromStdString(ok) + "]") << QStringList{} << true;
         QTest::newRow("top-level string") << QByteArray("\"x\"") << QStringList{} << true;
         QTest::newRow("top-level null") << QByteArray("null") << QStringList{} << true;
         QTest::newRow("not JSON") << QByteArray("<html>") << QStringList{} << true;
@@ -370,7 +484,11 @@ private slots:
         QTest::newRow("cut short") << doc({{"A", ok}}).chopped(3) << QStringList{} << true;
         QTest::newRow("invalid UTF-8") << QByteArray("{\"A\xff\": {}}") << QStringList{} << true;
         QTest::newRow("own name replaced by the key")
-            << doc({{"Key", fixtures::text([] { auto e = fixtures::minimalEntry(); e["name"] = "Other"; return e; }())}})
+            << doc({{"Key", fixtures::text([] {
+                         auto e = fixtures::minimalEntry();
+                         e["name"] = "Other";
+                         return e;
+                     }())}})
             << QStringList{"Key"} << false;
     }
 
@@ -423,11 +541,13 @@ private slots:
             names.insert(e->name);
         QSet<QString> licenses;
         QSet<QString> architectures;
-        int superseded = 0, videos = 0, terms = 0, privateRecords = 0, publicRecords = 0, withIp = 0, misc = 0;
+        int superseded = 0, videos = 0, terms = 0, privateRecords = 0, publicRecords = 0,
+            withIp = 0, misc = 0;
         for (const auto &e : entries) {
             QVERIFY2(e->pictureBytes.startsWith("\x89PNG"), qPrintable(e->name));
             QVERIFY2(e->pictureBytes.size() < 16 * 1024, qPrintable(e->name));
-            for (const QString &dep : e->mandatoryDependencies + e->recommendedDependencies + e->supersededBy)
+            for (const QString &dep :
+                 e->mandatoryDependencies + e->recommendedDependencies + e->supersededBy)
                 QVERIFY2(names.contains(dep), qPrintable(e->name + " -> " + dep));
             QVERIFY2(e->summary && e->description, qPrintable(e->name));
             QVERIFY(!e->description->contains(QStringLiteral("\\n")));
@@ -447,7 +567,8 @@ private slots:
                 privateRecords += record.isPublic == false;
                 publicRecords += record.isPublic == true;
                 for (const auto &[title, address] : record.additionalTerms)
-                    QVERIFY(address.startsWith(QStringLiteral("https://")) && address.contains(QStringLiteral(".example/")));
+                    QVERIFY(address.startsWith(QStringLiteral("https://")) &&
+                            address.contains(QStringLiteral(".example/")));
             }
         }
         QCOMPARE(architectures, (QSet<QString>{"arm64", "armhf", "amd64"}));
@@ -455,7 +576,8 @@ private slots:
         QVERIFY(superseded >= 1 && videos >= 1 && terms >= 1 && withIp >= 1 && misc >= 1);
         QVERIFY(privateRecords >= 3 && publicRecords >= 3);
         // One entry is dated in 2030, so the demo keeps a new release for years.
-        QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [](const auto &e) { return e->isNewRelease; }));
+        QVERIFY(std::any_of(entries.cbegin(), entries.cend(),
+                            [](const auto &e) { return e->isNewRelease; }));
 
         // Every icon the catalogue names is in the table (none falls back).
         for (const auto &member : raw) {
@@ -476,10 +598,11 @@ private slots:
     void iconMap()
     {
         QVERIFY(IconMap::size() > 8000);
-        for (const char16_t *name : {u"abc", u"abc_outlined", u"abc_rounded", u"abc_sharp", u"ac_unit",
-                                     u"ac_unit_outlined", u"new_releases", u"new_releases_rounded",
-                                     u"miscellaneous_services", u"question_answer", u"shopping_cart",
-                                     u"hourglass_bottom", u"save", u"help_center"})
+        for (const char16_t *name :
+             {u"abc", u"abc_outlined", u"abc_rounded", u"abc_sharp", u"ac_unit",
+              u"ac_unit_outlined", u"new_releases", u"new_releases_rounded",
+              u"miscellaneous_services", u"question_answer", u"shopping_cart", u"hourglass_bottom",
+              u"save", u"help_center"})
             QVERIFY2(IconMap::contains(name), qPrintable(QString::fromUtf16(name)));
         QCOMPARE(IconMap::FromString(u"abc").style, IconStyle::Regular);
         QCOMPARE(IconMap::FromString(u"abc_outlined").style, IconStyle::Outlined);
@@ -496,7 +619,8 @@ private slots:
         // A base name that ends like a style keeps its own glyph.
         QCOMPARE(IconMap::FromString(u"insert_chart_outlined").style, IconStyle::Regular);
         QCOMPARE(IconMap::FromString(u"abc").fontFamily(), QStringLiteral("Material Icons"));
-        QCOMPARE(IconMap::FromString(u"abc_sharp").fontFamily(), QStringLiteral("Material Icons Sharp"));
+        QCOMPARE(IconMap::FromString(u"abc_sharp").fontFamily(),
+                 QStringLiteral("Material Icons Sharp"));
     }
 };
 

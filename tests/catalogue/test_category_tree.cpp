@@ -7,7 +7,8 @@ using namespace corvane;
 
 namespace {
 
-CategoryData ref(const QString &name, const QString &icon, const QString &sub = {}, const QString &subicon = {})
+CategoryData ref(const QString &name, const QString &icon, const QString &sub = {},
+                 const QString &subicon = {})
 {
     CategoryData d = CategoryData::FromManual(name, icon);
     if (!sub.isEmpty()) {
@@ -111,7 +112,8 @@ private slots:
             tree.add(ref(n, "build"));
         QList<CategoryItem> &sorted = tree.sortedChildren();
         QCOMPARE(&sorted, &tree.children); // in place
-        QCOMPARE(names(sorted), (QStringList{"Demos", "New Releases", "Au", "Audio", "Misc", "Zed", "audio"}));
+        QCOMPARE(names(sorted),
+                 (QStringList{"Demos", "New Releases", "Au", "Audio", "Misc", "Zed", "audio"}));
     }
 
     void subsectionsSort()

@@ -39,7 +39,8 @@ public:
     }
 
     void route(const QString &path, const Response &response) { m_routes.insert(path, response); }
-    void routeBody(const QString &path, const QByteArray &body, const QByteArray &contentType, int status = 200)
+    void routeBody(const QString &path, const QByteArray &body, const QByteArray &contentType,
+                   int status = 200)
     {
         Response r;
         r.status = status;
@@ -98,9 +99,11 @@ private:
         } else {
             response.status = 404;
             response.body = "Not found";
-            response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
+            response.headers.append(
+                qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                         reason(response.status) + "\r\n";
         for (const auto &[name, value] : response.headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
@@ -115,13 +118,20 @@ private:
     static QByteArray reason(int status)
     {
         switch (status) {
-        case 200: return "OK";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 307: return "Temporary Redirect";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 307:
+            return "Temporary Redirect";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
         }
     }
 
