@@ -1,6 +1,6 @@
 // Qt Quick Test setup for the licence terms dialog: a real local HTTP server
 // serves the terms, a store is injected, and the debug lines are collected.
-#include "CartFixture.h"
+#include "../CartFixture.h"
 #include "DebugCapture.h"
 #include "LocalHttpServer.h"
 #include "Singletons.h"
