@@ -57,6 +57,14 @@ public:
         m_store->updateContainerStatus();
     }
 
+    Q_INVOKABLE void showInfo(const QString &text) { m_store->showInfoMsg(nullptr, text); }
+    Q_INVOKABLE void showError(const QString &text) { m_store->showErrorMsg(nullptr, text); }
+    Q_INVOKABLE void requestFreshHome() { emit m_store->freshHomeRequested(); }
+    Q_INVOKABLE QString shotPathOf(const QString &name) const
+    {
+        return QStringLiteral(CORVANE_BINARY_DIR "/") + name + QStringLiteral(".png");
+    }
+
 private:
     ContainerProvider *m_store;
     LocalHttpServer *m_server;
