@@ -31,7 +31,8 @@ void setUp(ContainerProvider &store, int size)
     CartTestAccess::setCatalogue(store, specs);
     CartTestAccess::setInstalled(store, installed);
     CartTestAccess::setProcessing(store, processing);
-    CartTestAccess::setCapabilities(store, {QStringLiteral("GPU"), QStringLiteral("camera"), QStringLiteral("display")});
+    CartTestAccess::setCapabilities(
+        store, {QStringLiteral("GPU"), QStringLiteral("camera"), QStringLiteral("display")});
     CartTestAccess::setDeviceArch(store, QStringLiteral("x86"));
     for (int i = 0; i < size; i += 5)
         CartTestAccess::entry(store, i).inCart = true;
@@ -56,7 +57,10 @@ BENCHMARK(BM_StatusPass)
     ->Arg(8000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min",
+                        [](const std::vector<double> &v) {
+                            return *std::min_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)

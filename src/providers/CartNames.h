@@ -16,8 +16,7 @@ inline QString cartNameKey(const QString &name)
 // Already in that form: saves building a new text in the status pass.
 inline bool isCartNameKey(const QString &name)
 {
-    return name.isEmpty()
-           || (!name.front().isSpace() && !name.back().isSpace() && name.isLower());
+    return name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace() && name.isLower());
 }
 
 // The part of an install text ("name:version") before its first colon, compared loosely.
@@ -28,7 +27,8 @@ inline QString installNameKey(const QString &text)
 }
 
 // The entry's per-architecture record, or null when it has none for `architecture`.
-inline const ContainerModelArchSpecific *archRecord(const ContainerModel &entry, const QString &architecture)
+inline const ContainerModelArchSpecific *archRecord(const ContainerModel &entry,
+                                                    const QString &architecture)
 {
     for (const auto &[name, record] : entry.archSpecific) {
         if (name == architecture)

@@ -32,7 +32,8 @@ QStringList ContainerProvider::safeArchVersionsOf(const QString &name) const
     const QString key = cartNameKey(name);
     for (const auto &entry : m_containers) {
         if (cartNameKey(entry->name) == key) {
-            const ContainerModelArchSpecific *record = archRecord(*entry, getSafeArchitecture(*entry));
+            const ContainerModelArchSpecific *record =
+                archRecord(*entry, getSafeArchitecture(*entry));
             return record ? record->versions : QStringList();
         }
     }
@@ -138,7 +139,8 @@ void ContainerProvider::updateContainerStatus()
                 if (capability.isEmpty())
                     continue;
                 // Only ever to false: a later report does not make it supported again.
-                if (!capabilities.contains(isCartNameKey(capability) ? capability : cartNameKey(capability))) {
+                if (!capabilities.contains(isCartNameKey(capability) ? capability
+                                                                     : cartNameKey(capability))) {
                     f.isSupported = false;
                     break;
                 }
@@ -158,8 +160,8 @@ void ContainerProvider::updateContainerStatus()
             if (other & Installed)
                 add(f.name + QStringLiteral(" conflicts with installed package ") + conflict);
             if (other & Processing)
-                add(f.name + QStringLiteral(" conflicts with package ") + conflict
-                    + QStringLiteral(" currently being installed"));
+                add(f.name + QStringLiteral(" conflicts with package ") + conflict +
+                    QStringLiteral(" currently being installed"));
             if (other & Selected)
                 add(f.name + QStringLiteral(" conflicts with selected package ") + conflict);
         }

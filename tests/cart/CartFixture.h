@@ -16,7 +16,8 @@ struct EntrySpec
     QStringList arch = {QStringLiteral("arm64")};
     QStringList versions = {QStringLiteral("2.0"), QStringLiteral("1.0")};
     // Per-architecture records: architecture -> versions; terms go to every record.
-    QList<std::pair<QString, QStringList>> records = {{QStringLiteral("arm64"), {QStringLiteral("1.0")}}};
+    QList<std::pair<QString, QStringList>> records = {
+        {QStringLiteral("arm64"), {QStringLiteral("1.0")}}};
     QList<std::pair<QString, QString>> terms = {};
 };
 Q_DECLARE_METATYPE(EntrySpec)
@@ -77,7 +78,10 @@ public:
     {
         store.m_deviceVersion = version;
     }
-    static ContainerModel &entry(ContainerProvider &store, int index) { return *store.m_containers.at(index); }
+    static ContainerModel &entry(ContainerProvider &store, int index)
+    {
+        return *store.m_containers.at(index);
+    }
 };
 
 } // namespace corvane

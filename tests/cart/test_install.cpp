@@ -8,8 +8,8 @@
 #include "utils/Durations.h"
 
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -138,43 +138,50 @@ private slots:
         const EntrySpec base{.name = "base"};
         const EntrySpec app{.name = "app", .deps = {"base"}};
         QTest::newRow("dependency after its entry in the catalogue: listed first, latest")
-            << QList<EntrySpec>{app, base} << DeviceState{.version = "1.0"} << QStringList{"app"} << CartSteps()
-            << QByteArray(R"(["base:latest","app:1.0"])");
+            << QList<EntrySpec>{app, base} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << CartSteps() << QByteArray(R"(["base:latest","app:1.0"])");
         QTest::newRow("dependency before its entry: its own version")
-            << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"} << CartSteps()
-            << QByteArray(R"(["base:1.0","app:1.0"])");
+            << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << CartSteps() << QByteArray(R"(["base:1.0","app:1.0"])");
         QTest::newRow("dependency removed from the cart is still sent")
             << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
             << CartSteps([](auto &s, auto &) { s.removeFromCartByName("base"); })
             << QByteArray(R"(["base:latest","app:1.0"])");
         QTest::newRow("installed dependency not listed")
-            << QList<EntrySpec>{base, app} << DeviceState{.installed = R"(["base"])"} << QStringList{"app"}
-            << CartSteps() << QByteArray(R"(["app:latest"])");
+            << QList<EntrySpec>{base, app} << DeviceState{.installed = R"(["base"])"}
+            << QStringList{"app"} << CartSteps() << QByteArray(R"(["app:latest"])");
         QTest::newRow("shared dependency once, by loose name")
             << QList<EntrySpec>{{"a", {"shared"}}, {"b", {" Shared"}}, {"shared"}} << DeviceState{}
-            << QStringList{"a", "b"} << CartSteps([](auto &s, auto &) { s.removeFromCartByName("shared"); })
+            << QStringList{"a", "b"}
+            << CartSteps([](auto &s, auto &) { s.removeFromCartByName("shared"); })
             << QByteArray(R"(["shared:latest","a:latest","b:latest"])");
         QTest::newRow("two catalogue entries of one loose name, first text wins")
-            << QList<EntrySpec>{{"Tool"}, {"tool "}} << DeviceState{.version = "1.0"} << QStringList{"tool"}
+            << QList<EntrySpec>{{"Tool"}, {"tool "}} << DeviceState{.version = "1.0"}
+            << QStringList{"tool"}
             << CartSteps([](auto &s, auto &) { s.setSelectedVersion(1, "2.0"); })
             << QByteArray(R"(["Tool:1.0"])");
         QTest::newRow("picked version")
             << QList<EntrySpec>{{"app"}} << DeviceState{} << QStringList{"app"}
-            << CartSteps([](auto &s, auto &) { s.setSelectedVersion(0, "1.0"); }) << QByteArray(R"(["app:1.0"])");
+            << CartSteps([](auto &s, auto &) { s.setSelectedVersion(0, "1.0"); })
+            << QByteArray(R"(["app:1.0"])");
         QTest::newRow("no chosen version: first offered")
             << QList<EntrySpec>{{"app"}} << DeviceState{} << QStringList{"app"}
-            << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); }) << QByteArray(R"(["app:2.0"])");
+            << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); })
+            << QByteArray(R"(["app:2.0"])");
         QTest::newRow("no chosen version, none offered: latest")
-            << QList<EntrySpec>{{.name = "app", .versions = {}}} << DeviceState{} << QStringList{"app"}
-            << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); }) << QByteArray(R"(["app:latest"])");
+            << QList<EntrySpec>{{.name = "app", .versions = {}}} << DeviceState{}
+            << QStringList{"app"}
+            << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); })
+            << QByteArray(R"(["app:latest"])");
         QTest::newRow("unknown dependency: latest")
-            << QList<EntrySpec>{{"app", {"ghost"}}} << DeviceState{} << QStringList{"app"} << CartSteps()
-            << QByteArray(R"(["ghost:latest","app:latest"])");
+            << QList<EntrySpec>{{"app", {"ghost"}}} << DeviceState{} << QStringList{"app"}
+            << CartSteps() << QByteArray(R"(["ghost:latest","app:latest"])");
         // "Base" is installed under another spelling: not listed, and the flags
         // it leaves keep the following unknown dependency out too.
         QTest::newRow("flags carry over to the next dependency")
-            << QList<EntrySpec>{{"Base"}, {"app", {"base", "ghost"}}} << DeviceState{.installed = R"(["Base"])"}
-            << QStringList{"app"} << CartSteps() << QByteArray(R"(["app:latest"])");
+            << QList<EntrySpec>{{"Base"}, {"app", {"base", "ghost"}}}
+            << DeviceState{.installed = R"(["Base"])"} << QStringList{"app"} << CartSteps()
+            << QByteArray(R"(["app:latest"])");
         QTest::newRow("conflicts and arch messages do not stop an entry")
             << QList<EntrySpec>{{.name = "app", .conflicts = {"other"}, .arch = {"x86"}}, {"other"}}
             << DeviceState{.installed = R"(["other"])"} << QStringList{"app"} << CartSteps()
@@ -189,8 +196,9 @@ private slots:
                })
             << QByteArray(R"(["ok:latest"])");
         QTest::newRow("nothing takes part: empty list")
-            << QList<EntrySpec>{{.name = "cam", .caps = {"camera"}}} << DeviceState{.capabilities = R"(["gpu"])"}
-            << QStringList{"cam"} << CartSteps() << QByteArray("[]");
+            << QList<EntrySpec>{{.name = "cam", .caps = {"camera"}}}
+            << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"cam"} << CartSteps()
+            << QByteArray("[]");
     }
 
     void command()
@@ -240,10 +248,12 @@ private slots:
 
         QTest::newRow("unsupported dependency")
             << QList<EntrySpec>{{"ok"}, {.name = "cam", .caps = {"camera"}}, {"app", {"cam"}}}
-            << DeviceState{.capabilities = R"(["gpu"])", .version = "1.0"} << QStringList{"ok", "app"}
-            << "app depend on cam which isn't supported by device.";
+            << DeviceState{.capabilities = R"(["gpu"])", .version = "1.0"}
+            << QStringList{"ok", "app"} << "app depend on cam which isn't supported by device.";
         QTest::newRow("unsupported dependency after a listed one")
-            << QList<EntrySpec>{{"base"}, {.name = "cam", .caps = {"camera"}}, {"app", {"base", "Cam"}}}
+            << QList<EntrySpec>{{"base"},
+                                {.name = "cam", .caps = {"camera"}},
+                                {"app", {"base", "Cam"}}}
             << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app"}
             << "app depend on Cam which isn't supported by device.";
     }
@@ -277,13 +287,15 @@ private slots:
 
     void terms()
     {
-        const QList<std::pair<QString, QString>> baseTerms{{"Base EULA", "http://127.0.0.1:9/base"}};
+        const QList<std::pair<QString, QString>> baseTerms{
+            {"Base EULA", "http://127.0.0.1:9/base"}};
         const QList<std::pair<QString, QString>> appTerms{{"Codec", "http://127.0.0.1:9/codec"},
                                                           {"EULA", "http://127.0.0.1:9/eula"}};
-        const QList<EntrySpec> catalogue{{.name = "installed", .terms = {{"Old", "http://127.0.0.1:9/old"}}},
-                                         {.name = "base", .terms = baseTerms},
-                                         {.name = "app", .deps = {"installed", "base"}, .terms = appTerms},
-                                         {.name = "other", .deps = {"base"}}};
+        const QList<EntrySpec> catalogue{
+            {.name = "installed", .terms = {{"Old", "http://127.0.0.1:9/old"}}},
+            {.name = "base", .terms = baseTerms},
+            {.name = "app", .deps = {"installed", "base"}, .terms = appTerms},
+            {.name = "other", .deps = {"base"}}};
         for (const bool accept : {false, true}) {
             device->clear();
             ContainerProvider store;
@@ -297,7 +309,8 @@ private slots:
                     [&](const QVariantList &terms) {
                         asked << terms;
                         // The dialog answers later, on its own turn.
-                        QTimer::singleShot(0, &store, [&store, accept] { store.answerAdditionalLicense(accept); });
+                        QTimer::singleShot(
+                            0, &store, [&store, accept] { store.answerAdditionalLicense(accept); });
                     });
             QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
             QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
@@ -308,18 +321,24 @@ private slots:
             QStringList titles;
             for (const QVariant &item : asked.first())
                 titles << item.toMap().value("title").toString();
-            QCOMPARE(titles, QStringList({"base requires Base EULA", "app requires Codec", "app requires EULA"}));
-            QCOMPARE(asked.first().at(1).toMap().value("address").toString(), QString("http://127.0.0.1:9/codec"));
+            QCOMPARE(titles, QStringList({"base requires Base EULA", "app requires Codec",
+                                          "app requires EULA"}));
+            QCOMPARE(asked.first().at(1).toMap().value("address").toString(),
+                     QString("http://127.0.0.1:9/codec"));
             // The catalogue's own terms maps stay as the catalogue gave them.
-            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms, baseTerms);
-            QCOMPARE(store.containers().at(2)->archSpecific.first().second.additionalTerms, appTerms);
+            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms,
+                     baseTerms);
+            QCOMPARE(store.containers().at(2)->archSpecific.first().second.additionalTerms,
+                     appTerms);
 
             QTRY_VERIFY(!store.installPending());
             if (accept) {
                 QTRY_COMPARE(commands().size(), 1);
-                QCOMPARE(commands().first().payload, QByteArray(R"(["base:1.0","app:1.0","other:1.0"])"));
+                QCOMPARE(commands().first().payload,
+                         QByteArray(R"(["base:1.0","app:1.0","other:1.0"])"));
                 QCOMPARE(infos.count(), 1);
-                QCOMPARE(infos.at(0).at(0).toString(), QString("Initiated installation of 3 container(s)."));
+                QCOMPARE(infos.at(0).at(0).toString(),
+                         QString("Initiated installation of 3 container(s)."));
                 QVERIFY(inCartNames(store).isEmpty());
             } else {
                 QCOMPARE(errors.count(), 1);
@@ -327,7 +346,8 @@ private slots:
                 QCOMPARE(snapshot(store), before);
                 verifyNothingSent(store);
             }
-            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms, baseTerms);
+            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms,
+                     baseTerms);
         }
     }
 
@@ -367,8 +387,7 @@ private slots:
     {
         using R = ContainerProvider::TermsRecord;
         const QList<R> records{R{{"A", "u1"}, {"name", "one"}, {"B", "u2"}},
-                               R{{"name", "two"}, {"A", "u3"}},
-                               R{{"A", "u4"}, {"name", "one"}}};
+                               R{{"name", "two"}, {"A", "u3"}}, R{{"A", "u4"}, {"name", "one"}}};
         const QList<std::pair<QString, QString>> expected{
             {"one requires A", "u4"}, {"one requires B", "u2"}, {"two requires A", "u3"}};
         QCOMPARE(ContainerProvider::transformTerms(records), expected);
