@@ -7,6 +7,8 @@
 #include "services/ContainerService.h"
 #include "utils/Durations.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -52,11 +54,21 @@ class TestInstall : public QObject
         store.containerService().ip = "127.0.0.1";
         store.containerService().connect();
         QTRY_VERIFY(store.connected());
-        device->publish("/corvane/_installed", state.installed, false);
-        device->publish("/corvane/_capabilities", state.capabilities, false);
-        device->publish("/corvane/_version", state.version, false);
-        device->publish("/corvane/_arch", state.arch, false);
+        // Retained, as a device keeps its state topics: they arrive whether the
+        // store's subscriptions are complete yet or not.
+        device->publish("/corvane/_installed", state.installed, true);
+        device->publish("/corvane/_capabilities", state.capabilities, true);
+        device->publish("/corvane/_version", state.version, true);
+        device->publish("/corvane/_arch", state.arch, true);
+        const auto names = [](const QByteArray &json) {
+            QStringList list;
+            for (const QJsonValue &v : QJsonDocument::fromJson(json).array())
+                list << v.toString();
+            return list;
+        };
         QTRY_COMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
+        QTRY_COMPARE(store.installedContainers(), names(state.installed));
+        QTRY_COMPARE(store.deviceCapabilities(), names(state.capabilities));
         QCOMPARE(store.deviceVersion(), QString::fromUtf8(state.version));
     }
 
