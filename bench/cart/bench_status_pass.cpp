@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace corvane;
 
@@ -47,6 +48,30 @@ void BM_StatusPass(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// Both sizes measured in turns, so a busy machine slows both alike; the
+// fastest pass of each size gives the ratio.
+void BM_StatusPassDoublingRatio(benchmark::State &state)
+{
+    ContainerProvider small, large;
+    setUp(small, 2000);
+    setUp(large, 4000);
+    using Clock = std::chrono::steady_clock;
+    auto best = [](ContainerProvider &store, Clock::duration &min) {
+        const auto start = Clock::now();
+        store.updateContainerStatus();
+        min = std::min(min, Clock::now() - start);
+    };
+    Clock::duration minSmall = Clock::duration::max(), minLarge = Clock::duration::max();
+    for (auto _ : state) {
+        best(small, minSmall);
+        best(large, minLarge);
+    }
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    state.counters["min2000us"] = us(minSmall);
+    state.counters["min4000us"] = us(minLarge);
+    state.counters["ratio"] = us(minLarge) / us(minSmall);
+}
+
 } // namespace
 
 // The machine is shared: the fastest repetition is the figure to compare.
@@ -62,6 +87,8 @@ BENCHMARK(BM_StatusPass)
                             return *std::min_element(v.begin(), v.end());
                         })
     ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_StatusPassDoublingRatio)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 namespace corvane {
 
@@ -116,7 +117,7 @@ void ContainerProvider::updateContainerStatus()
     // lookup and the pass stays linear in the catalogue.
     enum : quint8 { Installed = 1, Processing = 2, Selected = 4 };
     QHash<QString, quint8> known;
-    known.reserve(m_installedContainers.size() + m_processingContainers.size());
+    known.reserve(m_installedContainers.size() + m_processingContainers.size() + m_cartCount);
     for (const QString &name : std::as_const(m_installedContainers))
         known[name] |= Installed;
     for (const QString &name : std::as_const(m_processingContainers))
@@ -128,6 +129,14 @@ void ContainerProvider::updateContainerStatus()
     QSet<QString> capabilities;
     for (const QString &capability : std::as_const(m_deviceCapabilities))
         capabilities.insert(cartNameKey(capability));
+    // Entries repeat a few capability spellings: each is normalised once per pass.
+    QHash<QString, bool> offered;
+    const auto isOffered = [&](const QString &capability) {
+        auto it = offered.constFind(capability);
+        if (it == offered.cend())
+            it = offered.insert(capability, capabilities.contains(cartNameKey(capability)));
+        return *it;
+    };
 
     // The messages read only the device lists and the in-cart names, never the
     // flags set here, so one walk gives the final result.
@@ -139,8 +148,7 @@ void ContainerProvider::updateContainerStatus()
                 if (capability.isEmpty())
                     continue;
                 // Only ever to false: a later report does not make it supported again.
-                if (!capabilities.contains(isCartNameKey(capability) ? capability
-                                                                     : cartNameKey(capability))) {
+                if (!isOffered(capability)) {
                     f.isSupported = false;
                     break;
                 }
@@ -151,19 +159,19 @@ void ContainerProvider::updateContainerStatus()
         f.beingInstalled = self & Processing;
 
         messages.clear();
-        const auto add = [&messages](const QString &message) {
+        const auto add = [&messages](QString message) {
             if (!messages.contains(message))
-                messages.append(message);
+                messages.append(std::move(message));
         };
         for (const QString &conflict : std::as_const(f.conflicts)) {
             const quint8 other = known.value(conflict);
             if (other & Installed)
-                add(f.name + QStringLiteral(" conflicts with installed package ") + conflict);
+                add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
             if (other & Processing)
-                add(f.name + QStringLiteral(" conflicts with package ") + conflict +
-                    QStringLiteral(" currently being installed"));
+                add(f.name % QLatin1String(" conflicts with package ") % conflict
+                    % QLatin1String(" currently being installed"));
             if (other & Selected)
-                add(f.name + QStringLiteral(" conflicts with selected package ") + conflict);
+                add(f.name % QLatin1String(" conflicts with selected package ") % conflict);
         }
         if (f.inCart) {
             bool compatible = false;
@@ -174,7 +182,7 @@ void ContainerProvider::updateContainerStatus()
                 }
             }
             if (!compatible)
-                add(f.name + QStringLiteral(" is not compatible with your device."));
+                add(f.name % QLatin1String(" is not compatible with your device."));
         }
         // Most passes change nothing: keep the entry's list rather than churn memory.
         if (messages != f.statusMessages)
