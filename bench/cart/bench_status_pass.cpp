@@ -66,7 +66,9 @@ void BM_StatusPassDoublingRatio(benchmark::State &state)
         best(small, minSmall);
         best(large, minLarge);
     }
-    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const auto us = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
     state.counters["min2000us"] = us(minSmall);
     state.counters["min4000us"] = us(minLarge);
     state.counters["ratio"] = us(minLarge) / us(minSmall);

@@ -122,10 +122,15 @@ void ContainerProvider::updateContainerStatus()
         known[name] |= Installed;
     for (const QString &name : std::as_const(m_processingContainers))
         known[name] |= Processing;
+    int inCart = 0;
     for (const auto &entry : m_containers) {
-        if (entry->inCart)
+        if (entry->inCart) {
             known[entry->name] |= Selected;
+            ++inCart;
+        }
     }
+    // A new catalogue arrives with an empty cart and runs this pass.
+    assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
     QSet<QString> capabilities;
     for (const QString &capability : std::as_const(m_deviceCapabilities))
         capabilities.insert(cartNameKey(capability));
@@ -168,8 +173,8 @@ void ContainerProvider::updateContainerStatus()
             if (other & Installed)
                 add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
             if (other & Processing)
-                add(f.name % QLatin1String(" conflicts with package ") % conflict
-                    % QLatin1String(" currently being installed"));
+                add(f.name % QLatin1String(" conflicts with package ") % conflict %
+                    QLatin1String(" currently being installed"));
             if (other & Selected)
                 add(f.name % QLatin1String(" conflicts with selected package ") % conflict);
         }

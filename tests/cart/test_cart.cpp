@@ -196,6 +196,15 @@ private slots:
         QCOMPARE(notified.count(), 1);
         QCOMPARE(inCartNames(store), QStringList({"base", "Extra"}));
 
+        // A catalogue load brings new entries, none of them in the cart.
+        QSignalSpy countChanged(&store, &ContainerProvider::cartCountChanged);
+        A::setCatalogue(store, {{"base"}, {"tool"}, {"app", {"base"}}, {"Extra"}});
+        QCOMPARE(store.cartCount(), 0);
+        QCOMPARE(countChanged.count(), 1);
+        QVERIFY(store.cart().isEmpty());
+        store.addToCart("tool");
+        QCOMPARE(store.cartCount(), 1);
+
         store.clearCart();
         QVERIFY(inCartNames(store).isEmpty());
         QVERIFY(store.cart().isEmpty());
