@@ -15,6 +15,7 @@ ContainerProvider::ContainerProvider(QObject *parent)
     registerDeviceHandlers();
 
     // [creation: discovery]
+    subscribeToDiscovery();
 }
 
 ContainerProvider::~ContainerProvider() = default;

@@ -239,6 +239,10 @@ public:
     void showErrorMsg(QObject *context, const QString &text);
 
     // [operations: discovery]
+    // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
+    Q_INVOKABLE void serviceDiscovery();
+    // The discovery handler: a new name goes to the end, a known one keeps its place.
+    void addDiscoveredDevice(const QString &name, const QString &address);
 
 signals:
     // The store changed: observers read what they need again.
@@ -376,6 +380,7 @@ private:
     void finishInstall(const QStringList &installList);
 
     // [members: discovery]
+    void subscribeToDiscovery();
 };
 
 } // namespace corvane

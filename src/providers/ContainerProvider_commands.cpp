@@ -53,7 +53,8 @@ void ContainerProvider::removeContainers(const QStringList &names)
 void ContainerProvider::startOrStop(const QStringList &names, bool start)
 {
     const QString command = start ? QStringLiteral("start") : QStringLiteral("stop");
-    if (publishCommand(*m_containerService, QStringLiteral("/corvane/") + command, textArray(names)))
+    if (publishCommand(*m_containerService, QStringLiteral("/corvane/") + command,
+                       textArray(names)))
         showSidNavMsg(names.value(0) + QStringLiteral(" was ") +
                       (start ? QStringLiteral("started") : QStringLiteral("stopped.")));
 }
@@ -62,7 +63,8 @@ void ContainerProvider::screenChange(const QString &containerName, const QString
 {
     json::object assignment;
     const QByteArray key = containerName.toUtf8();
-    assignment[json::string_view(key.constData(), std::size_t(key.size()))] = wire::jsonText(screenName);
+    assignment[json::string_view(key.constData(), std::size_t(key.size()))] =
+        wire::jsonText(screenName);
     publishCommand(*m_containerService, QStringLiteral("/corvane/screens"), assignment);
 }
 
@@ -74,7 +76,8 @@ void ContainerProvider::emmc_install(bool sdcard)
     publishCommand(*m_containerService, QStringLiteral("/corvane/replicate"), request);
 }
 
-void ContainerProvider::authentication(const QString &userName, const QString &token, const QString &address)
+void ContainerProvider::authentication(const QString &userName, const QString &token,
+                                       const QString &address)
 {
     assign(m_deviceIp, std::optional<QString>(address), &ContainerProvider::deviceIpChanged);
     m_containerService->ip = address;

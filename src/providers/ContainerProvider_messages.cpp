@@ -22,14 +22,15 @@ void ContainerProvider::registerDeviceHandlers()
 {
     // The service outlives every store; a store that is gone ignores the reports.
     QPointer<ContainerProvider> self(this);
-    m_containerService->messageListeners.push_back([self](const ContainerService::Message &message) {
-        if (!self)
-            return;
-        const auto topic = message.find(QStringLiteral("topic"));
-        const auto text = message.find(QStringLiteral("message"));
-        self->onMessage(topic != message.end() ? topic->second : QString(),
-                        text != message.end() ? text->second : QString());
-    });
+    m_containerService->messageListeners.push_back(
+        [self](const ContainerService::Message &message) {
+            if (!self)
+                return;
+            const auto topic = message.find(QStringLiteral("topic"));
+            const auto text = message.find(QStringLiteral("message"));
+            self->onMessage(topic != message.end() ? topic->second : QString(),
+                            text != message.end() ? text->second : QString());
+        });
     m_containerService->connectionListeners.push_back([self](bool value) {
         if (self)
             self->onConnectionStatusChanged(value);
@@ -53,10 +54,10 @@ QVariantList ipEntries(const json::object &addresses)
 {
     QVariantList entries;
     for (const auto &member : addresses) {
-        entries.append(QVariantMap{
-            {QStringLiteral("name"),
-             QString::fromUtf8(member.key().data(), qsizetype(member.key().size()))},
-            {QStringLiteral("value"), wire::toVariant(member.value())}});
+        entries.append(
+            QVariantMap{{QStringLiteral("name"),
+                         QString::fromUtf8(member.key().data(), qsizetype(member.key().size()))},
+                        {QStringLiteral("value"), wire::toVariant(member.value())}});
     }
     return entries;
 }
@@ -70,7 +71,9 @@ QVariantMap jsonMap(const json::object &object)
 
 void ContainerProvider::onMessage(const QString &topic, const QString &message)
 {
-    const auto begins = [&topic](const char *prefix) { return topic.startsWith(QLatin1String(prefix)); };
+    const auto begins = [&topic](const char *prefix) {
+        return topic.startsWith(QLatin1String(prefix));
+    };
     const auto textList = [&](QStringList &field, void (ContainerProvider::*changed)()) {
         if (const auto texts = wire::textArray(message))
             assign(field, *texts, changed);
@@ -86,7 +89,8 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
         textList(m_deviceCapabilities, &ContainerProvider::deviceCapabilitiesChanged);
     } else if (begins("/corvane/_ip")) {
         if (const auto addresses = wire::object(message))
-            assign(m_deviceIpAddresses, ipEntries(*addresses), &ContainerProvider::deviceIpAddressesChanged);
+            assign(m_deviceIpAddresses, ipEntries(*addresses),
+                   &ContainerProvider::deviceIpAddressesChanged);
         else
             reportBadPayload(topic);
     } else if (begins("/corvane/_online")) {
@@ -109,7 +113,8 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
             reportBadPayload(topic);
     } else if (begins("/corvane/_arch")) {
         assign(m_deviceArch, message, &ContainerProvider::deviceArchChanged);
-        assign(m_deviceArchitectures, QStringList{message}, &ContainerProvider::deviceArchitecturesChanged);
+        assign(m_deviceArchitectures, QStringList{message},
+               &ContainerProvider::deviceArchitecturesChanged);
         applyFilters();
     } else if (begins("/corvane/_version")) {
         assign(m_deviceVersion, message, &ContainerProvider::deviceVersionChanged);
@@ -150,7 +155,8 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
         textList(m_screensAvailable, &ContainerProvider::screensAvailableChanged);
     } else if (topic == QLatin1String("/corvane/_screens_settings")) {
         if (const auto settings = wire::object(message))
-            assign(m_screensSettings, jsonMap(*settings), &ContainerProvider::screensSettingsChanged);
+            assign(m_screensSettings, jsonMap(*settings),
+                   &ContainerProvider::screensSettingsChanged);
         else
             reportBadPayload(topic);
     }

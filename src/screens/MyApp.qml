@@ -53,4 +53,5 @@ ApplicationWindow {
         function onErrorMsgShown(text) { cartNotice.showError(text) }
         function onFreshHomeRequested() { stack.replace(null, freshHome) }
     }
+    DeviceNotices {}
 }

@@ -52,7 +52,8 @@ bool ContainerService::clientConnected() const
     return m_client && m_client->isConnected();
 }
 
-bool ContainerService::publish(const QString &topic, const QByteArray &payload, int qos, bool retain)
+bool ContainerService::publish(const QString &topic, const QByteArray &payload, int qos,
+                               bool retain)
 {
     return clientConnected() && m_client->publish(topic, payload, qos, retain);
 }
@@ -77,10 +78,12 @@ void ContainerService::adoptClient(MqttConnection *client)
 
 void ContainerService::connect()
 {
-    auto *client = new MqttConnection(ip, g_brokerPort, keepAliveSeconds, maxConnectionAttempts, this);
+    auto *client =
+        new MqttConnection(ip, g_brokerPort, keepAliveSeconds, maxConnectionAttempts, this);
     adoptClient(client);
 
-    QObject::connect(client, &MqttConnection::connected, this, &ContainerService::onClientConnected);
+    QObject::connect(client, &MqttConnection::connected, this,
+                     &ContainerService::onClientConnected);
     QObject::connect(client, &MqttConnection::connectFailed, this, [this](const QString &error) {
         nofityAllConnectingListerners(false);
         debugLine(QStringLiteral("Failed to connect to mqtt : ") + error);

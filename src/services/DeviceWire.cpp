@@ -47,7 +47,8 @@ std::optional<json::value> parse(const QString &message)
 {
     const QByteArray utf8 = message.toUtf8();
     json::error_code ec;
-    json::value value = json::parse(json::string_view(utf8.constData(), std::size_t(utf8.size())), ec);
+    json::value value =
+        json::parse(json::string_view(utf8.constData(), std::size_t(utf8.size())), ec);
     if (ec)
         return std::nullopt;
     return value;

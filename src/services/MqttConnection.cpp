@@ -105,7 +105,7 @@ void MqttConnection::beginAttempt()
     // A NULL identifier with a clean session makes libmosquitto send the empty one.
     m_mosq = mosquitto_new(nullptr, true, this);
     if (!m_mosq) {
-        attemptFailed(QString::fromLocal8Bit(std::strerror(errno)), true);
+        attemptFailed(QString::fromLocal8Bit(std::strerror(errno)), true, true);
         return;
     }
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
@@ -114,30 +114,33 @@ void MqttConnection::beginAttempt()
     mosquitto_message_callback_set(m_mosq, &MqttConnection::onMessageCb);
 
     errno = 0;
-    const int rc = mosquitto_connect_async(m_mosq, m_address.toUtf8().constData(), m_port, m_keepAlive);
+    const int rc =
+        mosquitto_connect_async(m_mosq, m_address.toUtf8().constData(), m_port, m_keepAlive);
     if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_CONN_PENDING) {
-        attemptFailed(errorText(rc, errno), true);
+        attemptFailed(errorText(rc, errno), true, true);
         return;
     }
     m_connackTimer.start(durations::connackTimeout);
     afterLibraryCall();
 }
 
-void MqttConnection::attemptFailed(const QString &error, bool socketError)
+void MqttConnection::attemptFailed(const QString &error, bool socketError, bool quick)
 {
     m_connackTimer.stop();
     m_events.clear();
     dropClient();
+    // An attempt that ended at once (refused socket, refusing CONNACK) is repeated
+    // after a pause, not in a busy loop; one that waited out its CONNACK at once.
+    const auto pause = quick ? durations::reconnectRetry : std::chrono::milliseconds(0);
     if (m_reconnecting) {
-        // Reconnection only ends when it succeeds; a refused socket is tried again a little later.
-        m_retryTimer.start(socketError ? durations::reconnectRetry : std::chrono::milliseconds(0));
+        m_retryTimer.start(pause); // reconnection only ends when it succeeds
         return;
     }
     if (socketError || m_attempt >= m_maxAttempts) {
         giveUp(error);
         return;
     }
-    m_retryTimer.start(0);
+    m_retryTimer.start(pause);
 }
 
 void MqttConnection::giveUp(const QString &error)
@@ -157,7 +160,7 @@ void MqttConnection::onConnackTimeout()
                       .arg(durations::connackTimeout.count())
                       .arg(m_attempt)
                       .arg(m_maxAttempts),
-                  false);
+                  false, false);
 }
 
 void MqttConnection::becameUp()
@@ -223,8 +226,8 @@ bool MqttConnection::publish(const QString &topic, const QByteArray &payload, in
 {
     if (m_phase != Phase::Up)
         return false;
-    const int rc = mosquitto_publish(m_mosq, nullptr, topic.toUtf8().constData(), int(payload.size()),
-                                     payload.constData(), qos, retain);
+    const int rc = mosquitto_publish(m_mosq, nullptr, topic.toUtf8().constData(),
+                                     int(payload.size()), payload.constData(), qos, retain);
     afterLibraryCall();
     return rc == MOSQ_ERR_SUCCESS;
 }
@@ -310,9 +313,12 @@ void MqttConnection::onMessageCb(mosquitto *mosq, void *self, const mosquitto_me
     auto *that = static_cast<MqttConnection *>(self);
     if (mosq != that->m_mosq || !message->topic)
         return;
-    that->m_events.push_back({Event::Message, 0, {}, QString::fromUtf8(message->topic),
-                              QByteArray(static_cast<const char *>(message->payload),
-                                         message->payloadlen)});
+    that->m_events.push_back(
+        {Event::Message,
+         0,
+         {},
+         QString::fromUtf8(message->topic),
+         QByteArray(static_cast<const char *>(message->payload), message->payloadlen)});
 }
 
 void MqttConnection::processEvents()
@@ -330,11 +336,11 @@ void MqttConnection::processEvents()
             if (event.code == 0)
                 becameUp();
             else
-                attemptFailed(QString::fromUtf8(mosquitto_connack_string(event.code)), false);
+                attemptFailed(QString::fromUtf8(mosquitto_connack_string(event.code)), false, true);
             break;
         case Event::Dropped:
             if (m_phase == Phase::Connecting)
-                attemptFailed(event.text, true);
+                attemptFailed(event.text, true, true);
             else if (m_phase == Phase::Up)
                 linkLost();
             break;

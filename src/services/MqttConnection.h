@@ -52,10 +52,10 @@ public:
     bool publish(const QString &topic, const QByteArray &payload, int qos, bool retain);
 
 signals:
-    void connected();                             // after every accepted CONNACK
-    void connectFailed(const QString &error);     // the first run gave up
-    void connectionLost();                        // broke without being asked; reconnecting
-    void disconnected();                          // after disconnectFromBroker()
+    void connected();                         // after every accepted CONNACK
+    void connectFailed(const QString &error); // the first run gave up
+    void connectionLost();                    // broke without being asked; reconnecting
+    void disconnected();                      // after disconnectFromBroker()
     void messageReceived(const QString &topic, const QByteArray &payload);
 
 private:
@@ -75,7 +75,7 @@ private:
 
     void resolveAndBegin();
     void beginAttempt();
-    void attemptFailed(const QString &error, bool socketError);
+    void attemptFailed(const QString &error, bool socketError, bool quick);
     void giveUp(const QString &error);
     void becameUp();
     void linkLost();

@@ -14,9 +14,10 @@ ReverseTunnel::ReverseTunnel(QObject *parent) : QObject(parent) {}
 QStringList ReverseTunnel::arguments(int index, const QString &address)
 {
     // The registry speaks TLS, so the target side is port 443 as well.
-    return {QStringLiteral("-Nf"), QStringLiteral("-R"),
-            QStringLiteral("127.0.%1.1:443:%2:443").arg(index + 1).arg(QLatin1String(endpoints[index])),
-            QStringLiteral("root@") + address};
+    return {
+        QStringLiteral("-Nf"), QStringLiteral("-R"),
+        QStringLiteral("127.0.%1.1:443:%2:443").arg(index + 1).arg(QLatin1String(endpoints[index])),
+        QStringLiteral("root@") + address};
 }
 
 bool ReverseTunnel::isSafeAddress(const QString &address)
@@ -27,8 +28,8 @@ bool ReverseTunnel::isSafeAddress(const QString &address)
     if (ip.setAddress(address) && !address.startsWith(QLatin1Char('-')))
         return true;
     // Dot-separated labels of letters, digits, '-' and '_', none starting with '-'.
-    static const QRegularExpression hostName(
-        QStringLiteral("^[A-Za-z0-9_]([A-Za-z0-9_-]{0,62})(\\.[A-Za-z0-9_]([A-Za-z0-9_-]{0,62}))*\\.?$"));
+    static const QRegularExpression hostName(QStringLiteral(
+        "^[A-Za-z0-9_]([A-Za-z0-9_-]{0,62})(\\.[A-Za-z0-9_]([A-Za-z0-9_-]{0,62}))*\\.?$"));
     return hostName.match(address).hasMatch();
 }
 
@@ -67,11 +68,10 @@ void ReverseTunnel::runNext()
         runNext();
     };
     QObject::connect(process, &QProcess::finished, this, done);
-    QObject::connect(process, &QProcess::errorOccurred, this, [process, done](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, this, [done](QProcess::ProcessError error) {
         // A missing ssh leaves no trace; the next tunnel is tried all the same.
         if (error == QProcess::FailedToStart)
             done();
-        Q_UNUSED(process);
     });
     process->start(QStringLiteral("ssh"), arguments(m_next, m_address));
 }

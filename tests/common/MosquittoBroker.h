@@ -14,7 +14,8 @@
 class MosquittoBroker
 {
 public:
-    MosquittoBroker()
+    // allowAnonymous false: every CONNECT is refused with "not authorised".
+    explicit MosquittoBroker(bool allowAnonymous = true)
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
@@ -27,11 +28,12 @@ public:
         QFile config(configPath());
         if (config.open(QIODevice::WriteOnly)) {
             config.write(QStringLiteral("listener %1 127.0.0.1\n"
-                                        "allow_anonymous true\n"
+                                        "allow_anonymous %3\n"
                                         "log_dest file %2\n"
                                         "log_type all\n")
                              .arg(m_port)
                              .arg(logPath())
+                             .arg(allowAnonymous ? "true" : "false")
                              .toUtf8());
         }
     }
@@ -41,8 +43,9 @@ public:
     {
         QString path = QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
         if (path.isEmpty())
-            path = QStandardPaths::findExecutable(QStringLiteral("mosquitto"),
-                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+            path = QStandardPaths::findExecutable(
+                QStringLiteral("mosquitto"),
+                {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         return path;
     }
 

@@ -28,18 +28,21 @@ public:
     {
         mosquitto_lib_init();
         m_mosq = mosquitto_new(nullptr, true, this);
-        mosquitto_message_callback_set(m_mosq, [](mosquitto *, void *self, const mosquitto_message *m) {
-            auto *that = static_cast<MqttTestClient *>(self);
-            std::lock_guard lock(that->m_mutex);
-            that->m_received.append({QString::fromUtf8(m->topic),
-                                     QByteArray(static_cast<const char *>(m->payload), m->payloadlen), m->qos,
-                                     m->retain});
-        });
-        mosquitto_subscribe_callback_set(m_mosq, [](mosquitto *, void *self, int, int, const int *) {
-            auto *that = static_cast<MqttTestClient *>(self);
-            std::lock_guard lock(that->m_mutex);
-            ++that->m_subacks;
-        });
+        mosquitto_message_callback_set(
+            m_mosq, [](mosquitto *, void *self, const mosquitto_message *m) {
+                auto *that = static_cast<MqttTestClient *>(self);
+                std::lock_guard lock(that->m_mutex);
+                that->m_received.append(
+                    {QString::fromUtf8(m->topic),
+                     QByteArray(static_cast<const char *>(m->payload), m->payloadlen), m->qos,
+                     m->retain});
+            });
+        mosquitto_subscribe_callback_set(m_mosq,
+                                         [](mosquitto *, void *self, int, int, const int *) {
+                                             auto *that = static_cast<MqttTestClient *>(self);
+                                             std::lock_guard lock(that->m_mutex);
+                                             ++that->m_subacks;
+                                         });
     }
     ~MqttTestClient()
     {

@@ -9,20 +9,28 @@ StoreLinkCalls &storeLinkCalls()
     return calls;
 }
 
+static void record(const char *what)
+{
+    auto &order = storeLinkCalls().order;
+    if (order.size() >= 64) // the soak harness links these too: keep it bounded
+        order.removeFirst();
+    order.append(QString::fromLatin1(what));
+}
+
 namespace corvane {
 
 [[gnu::weak]] void ContainerProvider::updateContainerStatus()
 {
     storeLinkCalls().active = true;
     ++storeLinkCalls().statusPasses;
-    storeLinkCalls().order.append(QStringLiteral("status"));
+    record("status");
 }
 
 [[gnu::weak]] void ContainerProvider::applyFilters()
 {
     storeLinkCalls().active = true;
     ++storeLinkCalls().filterRuns;
-    storeLinkCalls().order.append(QStringLiteral("filters"));
+    record("filters");
     notify();
 }
 

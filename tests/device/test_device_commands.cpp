@@ -77,29 +77,43 @@ private slots:
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("install") << Command([](auto &s) { s.installContainers({"demo:latest", "tool:1.2"}); })
-                                 << "/corvane/install" << QByteArray(R"(["demo:latest","tool:1.2"])") << "";
-        QTest::newRow("remove") << Command([](auto &s) { s.removeContainers({"demo"}); }) << "/corvane/remove"
-                                << QByteArray(R"(["demo"])") << "demo was removed.";
-        QTest::newRow("start") << Command([](auto &s) { s.startOrStop({"demo"}, true); }) << "/corvane/start"
-                               << QByteArray(R"(["demo"])") << "demo was started";
-        QTest::newRow("stop") << Command([](auto &s) { s.startOrStop({"demo"}, false); }) << "/corvane/stop"
-                              << QByteArray(R"(["demo"])") << "demo was stopped.";
-        QTest::newRow("screens") << Command([](auto &s) { s.screenChange("demo", "left"); }) << "/corvane/screens"
-                                 << QByteArray(R"({"demo":"left"})") << "";
-        QTest::newRow("replicate") << Command([](auto &s) { s.emmc_install(false); }) << "/corvane/replicate"
-                                   << QByteArray(R"({"install":true,"sdcard":false})") << "";
-        QTest::newRow("replicate sdcard") << Command([](auto &s) { s.emmc_install(true); }) << "/corvane/replicate"
-                                          << QByteArray(R"({"install":true,"sdcard":true})") << "";
+        QTest::newRow("install") << Command([](auto &s) {
+            s.installContainers({"demo:latest", "tool:1.2"});
+        }) << "/corvane/install" << QByteArray(R"(["demo:latest","tool:1.2"])")
+                                 << "";
+        QTest::newRow("remove") << Command([](auto &s) { s.removeContainers({"demo"}); })
+                                << "/corvane/remove" << QByteArray(R"(["demo"])")
+                                << "demo was removed.";
+        QTest::newRow("start") << Command([](auto &s) { s.startOrStop({"demo"}, true); })
+                               << "/corvane/start" << QByteArray(R"(["demo"])")
+                               << "demo was started";
+        QTest::newRow("stop") << Command([](auto &s) { s.startOrStop({"demo"}, false); })
+                              << "/corvane/stop" << QByteArray(R"(["demo"])")
+                              << "demo was stopped.";
+        QTest::newRow("screens") << Command([](auto &s) { s.screenChange("demo", "left"); })
+                                 << "/corvane/screens" << QByteArray(R"({"demo":"left"})") << "";
+        QTest::newRow("replicate")
+            << Command([](auto &s) { s.emmc_install(false); }) << "/corvane/replicate"
+            << QByteArray(R"({"install":true,"sdcard":false})") << "";
+        QTest::newRow("replicate sdcard")
+            << Command([](auto &s) { s.emmc_install(true); }) << "/corvane/replicate"
+            << QByteArray(R"({"install":true,"sdcard":true})") << "";
         // One byte per UTF-16 unit up to 255, two bytes low first above.
-        QTest::newRow("latin-1 name") << Command([](auto &s) { s.installContainers({QString::fromUtf8("caf\u00e9")}); })
-                                      << "/corvane/install" << QByteArray("[\"caf\xE9\"]") << "";
-        QTest::newRow("wide name") << Command([](auto &s) { s.installContainers({QString::fromUtf8("\u20ac1")}); })
-                                   << "/corvane/install" << QByteArray("[\"\xAC\x20" "1\"]", 7) << "";
-        QTest::newRow("escaped name") << Command([](auto &s) { s.removeContainers({"a\"b\\c"}); })
-                                      << "/corvane/remove" << QByteArray("[\"a\\\"b\\\\c\"]") << "a\"b\\c was removed.";
-        QTest::newRow("empty install") << Command([](auto &s) { s.installContainers({}); }) << "/corvane/install"
-                                       << QByteArray("[]") << "";
+        QTest::newRow("latin-1 name")
+            << Command([](auto &s) { s.installContainers({QString::fromUtf8("caf\u00e9")}); })
+            << "/corvane/install" << QByteArray("[\"caf\xE9\"]") << "";
+        QTest::newRow("wide name")
+            << Command([](auto &s) { s.installContainers({QString::fromUtf8("\u20ac1")}); })
+            << "/corvane/install"
+            << QByteArray("[\"\xAC\x20"
+                          "1\"]",
+                          7)
+            << "";
+        QTest::newRow("escaped name")
+            << Command([](auto &s) { s.removeContainers({"a\"b\\c"}); }) << "/corvane/remove"
+            << QByteArray("[\"a\\\"b\\\\c\"]") << "a\"b\\c was removed.";
+        QTest::newRow("empty install") << Command([](auto &s) { s.installContainers({}); })
+                                       << "/corvane/install" << QByteArray("[]") << "";
     }
 
     void wireBytes()
@@ -150,7 +164,8 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QByteArray>("pwd");
         QTest::newRow("ascii") << "dckr_pat_s3cret" << QByteArray("ZGNrcl9wYXRfczNjcmV0");
-        QTest::newRow("utf-8 then base64") << QString::fromUtf8("p\u00e4ss\u20ac") << QByteArray("cMOkc3Pigqw=");
+        QTest::newRow("utf-8 then base64")
+            << QString::fromUtf8("p\u00e4ss\u20ac") << QByteArray("cMOkc3Pigqw=");
         QTest::newRow("empty") << "" << QByteArray("");
     }
 
@@ -168,7 +183,8 @@ private slots:
         QTRY_COMPARE(commands(*listener).size(), 1);
         const auto received = commands(*listener).first();
         QCOMPARE(received.topic, QString("/corvane/authenticate"));
-        QCOMPARE(received.payload, QByteArray("{\"user\":\"abc\",\"pwd\":\"") + pwd + "\",\"ip\":\"127.0.0.1\"}");
+        QCOMPARE(received.payload,
+                 QByteArray("{\"user\":\"abc\",\"pwd\":\"") + pwd + "\",\"ip\":\"127.0.0.1\"}");
         QCOMPARE(received.qos, 2);
         if (!token.isEmpty()) {
             for (const QString &line : debug.lines()) {
@@ -184,8 +200,9 @@ private slots:
         connectStore(store);
         DebugCapture debug;
         store.authentication("abc", "t", "127.0.0.1");
-        QCOMPARE(debug.lines().filter("MQTT::").mid(0, 3),
-                 QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
+        QCOMPARE(
+            debug.lines().filter("MQTT::").mid(0, 3),
+            QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
         QTRY_COMPARE(commands(*listener).size(), 1);
         QVERIFY(store.connected());
     }
@@ -211,7 +228,8 @@ private slots:
         DebugCapture debug;
         store.authentication("abc", "t", "10.1.2.3");
         QTRY_COMPARE(commands(*listener).size(), 1);
-        QCOMPARE(commands(*listener).first().payload, QByteArray(R"({"user":"abc","pwd":"dA==","ip":"10.1.2.3"})"));
+        QCOMPARE(commands(*listener).first().payload,
+                 QByteArray(R"({"user":"abc","pwd":"dA==","ip":"10.1.2.3"})"));
         QVERIFY(debug.lines().filter("MQTT::").isEmpty()); // stayed on the same broker
         QVERIFY(store.connected());
     }

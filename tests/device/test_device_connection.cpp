@@ -30,7 +30,8 @@ class TestDeviceConnection : public QObject
     void listen()
     {
         auto &s = service();
-        s.connectingListeners.push_back([this](bool v) { events << QStringLiteral("connecting:") + boolText(v); });
+        s.connectingListeners.push_back(
+            [this](bool v) { events << QStringLiteral("connecting:") + boolText(v); });
         s.connectionListeners.push_back([this](bool v) {
             events << QStringLiteral("connected:") + boolText(v);
             if (v)
@@ -97,7 +98,8 @@ private slots:
         service().connect();
         QCOMPARE(events, QStringList({"connecting:true"})); // reported before connect returns
         QTRY_VERIFY(probeAt >= 0);
-        QCOMPARE(events, QStringList({"connecting:true", "connecting:false", "connected:true", "message:null=0"}));
+        QCOMPARE(events, QStringList({"connecting:true", "connecting:false", "connected:true",
+                                      "message:null=0"}));
         QVERIFY(service().isConnected);
         QVERIFY(debug.count("MQTT::Connected") == 1);
         // Wait 1 s, then the probe 6 s later (both shortened here).
@@ -148,6 +150,22 @@ private slots:
         qDeleteAll(peers);
     }
 
+    void refusingBrokerIsTriedMaxAttemptsTimes()
+    {
+        MosquittoBroker broker(false);
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        DebugCapture debug;
+        service().maxConnectionAttempts = 3;
+        service().connect();
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains("connecting:false"), 5000);
+        QCOMPARE(events, QStringList({"connecting:true", "connecting:false"}));
+        QCOMPARE(
+            broker.log().filter(QRegularExpression("^Sending CONNACK to .* \\(0, 5\\)")).size(), 3);
+        const QString line = debug.lines().filter("Failed to connect to mqtt : ").value(0);
+        QVERIFY2(line.contains("not authorised", Qt::CaseInsensitive), qPrintable(line));
+    }
+
     void refusedTcpEndsAtOnce()
     {
         durations::connackTimeout = 20s; // must not be what ends it
@@ -194,8 +212,9 @@ private slots:
         events.clear();
         service().disconnect();
         QCOMPARE(events, QStringList({"connected:false"}));
-        QCOMPARE(debug.lines().filter("MQTT::"),
-                 QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
+        QCOMPARE(
+            debug.lines().filter("MQTT::"),
+            QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
         QVERIFY(!service().isConnected);
         QVERIFY(!service().clientConnected());
         QTRY_VERIFY(broker.log().filter("Received DISCONNECT").size() == 1);
@@ -220,7 +239,8 @@ private slots:
         const int logBefore = int(broker.log().size());
         QVERIFY(broker.start());
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("connected:true"), 10000);
-        QCOMPARE(events.mid(0, 3), QStringList({"connected:false", "connecting:false", "connected:true"}));
+        QCOMPARE(events.mid(0, 3),
+                 QStringList({"connected:false", "connecting:false", "connected:true"}));
         QVERIFY(service().isConnected);
 
         // Every topic subscribed again, once, in order, on the new broker.

@@ -57,47 +57,80 @@ private slots:
                 s << t;
             return QVariant(s);
         };
-        QTest::newRow("installed") << "/corvane/_installed" << R"(["a","b"])" << "installedContainers" << list({"a", "b"});
-        QTest::newRow("running") << "/corvane/_running" << R"(["a"])" << "runningContainers" << list({"a"});
-        QTest::newRow("capabilities") << "/corvane/_capabilities" << R"(["gpu","can"])" << "deviceCapabilities"
-                                      << list({"gpu", "can"});
-        QTest::newRow("ip in device order") << "/corvane/_ip" << R"({"wlan0":"10.0.0.2","eth0":"192.168.1.5"})"
-                                            << "deviceIpAddresses"
-                                            << QVariant(ip({{"wlan0", "10.0.0.2"}, {"eth0", "192.168.1.5"}}));
-        QTest::newRow("online") << "/corvane/_online" << R"({"online":true})" << "online" << QVariant(true);
-        QTest::newRow("online empty object") << "/corvane/_online" << "{}" << "online" << QVariant(false);
-        QTest::newRow("online null") << "/corvane/_online" << R"({"online":null})" << "online" << QVariant(false);
-        QTest::newRow("authenticated") << "/corvane/_authenticate" << R"({"authenticated":true})"
+        QTest::newRow("installed") << "/corvane/_installed"
+                                   << R"(["a","b"])"
+                                   << "installedContainers" << list({"a", "b"});
+        QTest::newRow("running") << "/corvane/_running"
+                                 << R"(["a"])"
+                                 << "runningContainers" << list({"a"});
+        QTest::newRow("capabilities") << "/corvane/_capabilities"
+                                      << R"(["gpu","can"])"
+                                      << "deviceCapabilities" << list({"gpu", "can"});
+        QTest::newRow("ip in device order")
+            << "/corvane/_ip"
+            << R"({"wlan0":"10.0.0.2","eth0":"192.168.1.5"})"
+            << "deviceIpAddresses"
+            << QVariant(ip({{"wlan0", "10.0.0.2"}, {"eth0", "192.168.1.5"}}));
+        QTest::newRow("online") << "/corvane/_online"
+                                << R"({"online":true})"
+                                << "online" << QVariant(true);
+        QTest::newRow("online empty object") << "/corvane/_online"
+                                             << "{}"
+                                             << "online" << QVariant(false);
+        QTest::newRow("online null") << "/corvane/_online"
+                                     << R"({"online":null})"
+                                     << "online" << QVariant(false);
+        QTest::newRow("authenticated") << "/corvane/_authenticate"
+                                       << R"({"authenticated":true})"
                                        << "authenticated" << QVariant(true);
-        QTest::newRow("arch") << "/corvane/_arch" << "arm64" << "deviceArch" << QVariant("arm64");
-        QTest::newRow("arch list") << "/corvane/_arch" << "arm64" << "deviceArchitectures" << list({"arm64"});
-        QTest::newRow("version") << "/corvane/_version" << "2.1.0" << "deviceVersion" << QVariant("2.1.0");
-        QTest::newRow("processing names") << "/corvane/_processing" << R"(["demo:1.0","tool","x:y:z"])"
+        QTest::newRow("arch") << "/corvane/_arch"
+                              << "arm64"
+                              << "deviceArch" << QVariant("arm64");
+        QTest::newRow("arch list") << "/corvane/_arch"
+                                   << "arm64"
+                                   << "deviceArchitectures" << list({"arm64"});
+        QTest::newRow("version") << "/corvane/_version"
+                                 << "2.1.0"
+                                 << "deviceVersion" << QVariant("2.1.0");
+        QTest::newRow("processing names") << "/corvane/_processing"
+                                          << R"(["demo:1.0","tool","x:y:z"])"
                                           << "processingContainers" << list({"demo", "tool", "x"});
-        QTest::newRow("locked") << "/corvane/_locked" << R"(["base"])" << "lockedContainers" << list({"base"});
-        QTest::newRow("replication running") << "/corvane/_replication" << "running" << "replicationRunning"
-                                             << QVariant(true);
-        QTest::newRow("replication Running") << "/corvane/_replication" << "Running" << "replicationRunning"
-                                             << QVariant(false);
-        QTest::newRow("replication source") << "/corvane/_replication_source" << "sd" << "replicationSource"
-                                            << QVariant("sd");
-        QTest::newRow("replication enabled") << "/corvane/_replication_enabled" << "true" << "replicationEnabled"
-                                             << QVariant(true);
-        QTest::newRow("replication enabled True") << "/corvane/_replication_enabled" << "True"
+        QTest::newRow("locked") << "/corvane/_locked"
+                                << R"(["base"])"
+                                << "lockedContainers" << list({"base"});
+        QTest::newRow("replication running") << "/corvane/_replication"
+                                             << "running"
+                                             << "replicationRunning" << QVariant(true);
+        QTest::newRow("replication Running") << "/corvane/_replication"
+                                             << "Running"
+                                             << "replicationRunning" << QVariant(false);
+        QTest::newRow("replication source") << "/corvane/_replication_source"
+                                            << "sd"
+                                            << "replicationSource" << QVariant("sd");
+        QTest::newRow("replication enabled") << "/corvane/_replication_enabled"
+                                             << "true"
+                                             << "replicationEnabled" << QVariant(true);
+        QTest::newRow("replication enabled True") << "/corvane/_replication_enabled"
+                                                  << "True"
                                                   << "replicationEnabled" << QVariant(false);
-        QTest::newRow("screens available") << "/corvane/_screens_available" << R"(["left","right"])"
+        QTest::newRow("screens available") << "/corvane/_screens_available"
+                                           << R"(["left","right"])"
                                            << "screensAvailable" << list({"left", "right"});
-        QTest::newRow("screens settings") << "/corvane/_screens_settings" << R"({"demo":"left"})"
-                                          << "screensSettings" << QVariant(QVariantMap{{"demo", "left"}});
+        QTest::newRow("screens settings")
+            << "/corvane/_screens_settings"
+            << R"({"demo":"left"})"
+            << "screensSettings" << QVariant(QVariantMap{{"demo", "left"}});
         // Prefix topics match by their beginning; the replication ones only exactly.
-        QTest::newRow("installed prefix") << "/corvane/_installed/extra" << R"(["p"])" << "installedContainers"
-                                          << list({"p"});
-        QTest::newRow("replication not a prefix") << "/corvane/_replicationX" << "running"
+        QTest::newRow("installed prefix") << "/corvane/_installed/extra"
+                                          << R"(["p"])"
+                                          << "installedContainers" << list({"p"});
+        QTest::newRow("replication not a prefix") << "/corvane/_replicationX"
+                                                  << "running"
                                                   << "replicationRunning" << QVariant(false);
         // Latin-1 text as it arrived: JSON is read over the decoded characters.
-        QTest::newRow("latin-1 in array") << "/corvane/_installed" << QString::fromLatin1("[\"caf\xC3\xA9\"]")
-                                          << "installedContainers"
-                                          << QVariant(QStringList{QString::fromLatin1("caf\xC3\xA9")});
+        QTest::newRow("latin-1 in array")
+            << "/corvane/_installed" << QString::fromLatin1("[\"caf\xC3\xA9\"]")
+            << "installedContainers" << QVariant(QStringList{QString::fromLatin1("caf\xC3\xA9")});
     }
 
     void topicTable()
@@ -112,7 +145,8 @@ private slots:
         QCOMPARE(prop(store, field), value);
         if (storeLinkCalls().active)
             QCOMPARE(storeLinkCalls().statusPasses, 1);
-        QCOMPARE(notified.count(), topic == "/corvane/_arch" ? 2 : 1); // the filters notify on their own
+        QCOMPARE(notified.count(),
+                 topic == "/corvane/_arch" ? 2 : 1); // the filters notify on their own
     }
 
     void onlineWritesItsDebugLine()
@@ -147,23 +181,46 @@ private slots:
                                    {"/corvane/_screens_available", "screensAvailable"}};
         for (const auto &[topic, field] : arrays) {
             const QString name = QString::fromLatin1(topic).mid(9);
-            QTest::addRow("%s not json", qPrintable(name)) << topic << R"(["a"])" << "[a" << field;
-            QTest::addRow("%s object", qPrintable(name)) << topic << R"(["a"])" << R"({"a":1})" << field;
-            QTest::addRow("%s non-text element", qPrintable(name)) << topic << R"(["a"])" << R"(["b",2])" << field;
-            QTest::addRow("%s empty", qPrintable(name)) << topic << R"(["a"])" << "" << field;
+            QTest::addRow("%s not json", qPrintable(name)) << topic << R"(["a"])"
+                                                           << "[a" << field;
+            QTest::addRow("%s object", qPrintable(name)) << topic << R"(["a"])"
+                                                         << R"({"a":1})" << field;
+            QTest::addRow("%s non-text element", qPrintable(name)) << topic << R"(["a"])"
+                                                                   << R"(["b",2])" << field;
+            QTest::addRow("%s empty", qPrintable(name)) << topic << R"(["a"])"
+                                                        << "" << field;
         }
-        QTest::newRow("ip not json") << "/corvane/_ip" << R"({"eth0":"1.2.3.4"})" << "nope" << "deviceIpAddresses";
-        QTest::newRow("ip array") << "/corvane/_ip" << R"({"eth0":"1.2.3.4"})" << R"(["x"])" << "deviceIpAddresses";
-        QTest::newRow("online text") << "/corvane/_online" << R"({"online":true})" << R"({"online":"yes"})"
+        QTest::newRow("ip not json") << "/corvane/_ip"
+                                     << R"({"eth0":"1.2.3.4"})"
+                                     << "nope"
+                                     << "deviceIpAddresses";
+        QTest::newRow("ip array") << "/corvane/_ip"
+                                  << R"({"eth0":"1.2.3.4"})"
+                                  << R"(["x"])"
+                                  << "deviceIpAddresses";
+        QTest::newRow("online text") << "/corvane/_online"
+                                     << R"({"online":true})"
+                                     << R"({"online":"yes"})"
                                      << "online";
-        QTest::newRow("online array") << "/corvane/_online" << R"({"online":true})" << "[true]" << "online";
-        QTest::newRow("authenticate missing") << "/corvane/_authenticate" << R"({"authenticated":true})" << "{}"
+        QTest::newRow("online array") << "/corvane/_online"
+                                      << R"({"online":true})"
+                                      << "[true]"
+                                      << "online";
+        QTest::newRow("authenticate missing") << "/corvane/_authenticate"
+                                              << R"({"authenticated":true})"
+                                              << "{}"
                                               << "authenticated";
-        QTest::newRow("authenticate number") << "/corvane/_authenticate" << R"({"authenticated":true})"
-                                             << R"({"authenticated":1})" << "authenticated";
-        QTest::newRow("authenticate not json") << "/corvane/_authenticate" << R"({"authenticated":true})" << "true}"
+        QTest::newRow("authenticate number") << "/corvane/_authenticate"
+                                             << R"({"authenticated":true})"
+                                             << R"({"authenticated":1})"
+                                             << "authenticated";
+        QTest::newRow("authenticate not json") << "/corvane/_authenticate"
+                                               << R"({"authenticated":true})"
+                                               << "true}"
                                                << "authenticated";
-        QTest::newRow("screens settings array") << "/corvane/_screens_settings" << R"({"a":"left"})" << "[]"
+        QTest::newRow("screens settings array") << "/corvane/_screens_settings"
+                                                << R"({"a":"left"})"
+                                                << "[]"
                                                 << "screensSettings";
     }
 
@@ -207,7 +264,8 @@ private slots:
         store.onMessage("/corvane/_errors", R"(["a","b","a"])");
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toStringList(), QStringList({"a", "b"}));
-        store.onMessage("/corvane/_errors", "[]"); // nothing shown, still a status pass and a notification
+        store.onMessage("/corvane/_errors",
+                        "[]"); // nothing shown, still a status pass and a notification
         QCOMPARE(shown.count(), 1);
         QCOMPARE(notified.count(), 2);
     }
