@@ -160,6 +160,11 @@ ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::obje
 
 ContainerModel ContainerModel::fromJson(const json::object &entry)
 {
+    return fromJson(entry, std::string_view());
+}
+
+ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_view pictureOutside)
+{
     ContainerModel c;
     c.name = requiredString(entry, "name");
     checkOptionalBool(entry, "isRunning");
@@ -174,7 +179,7 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
     if (const json::value *v = member(entry, "picture"); v && !v->is_null()) {
         if (!v->is_string())
             invalid("picture", "a string or null");
-        pictureText = v->get_string();
+        pictureText = pictureOutside.data() ? pictureOutside : std::string_view(v->get_string());
     }
 
     c.mandatoryDependencies = requiredStringArray(entry, "dependencies.mandatory");
@@ -200,6 +205,7 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
     if (const json::value *records = member(entry, "arch.specific")) {
         if (!records->is_object())
             invalid("arch.specific", "an object");
+        c.archSpecific.reserve(qsizetype(records->get_object().size()));
         for (const auto &record : records->get_object()) {
             if (!record.value().is_object())
                 invalid("arch.specific", "an object of objects");
@@ -215,7 +221,9 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
         if (!when.isValid())
             invalid("created_at", "an ISO 8601 date");
         // Whole days, truncated toward zero; a future date gives negative days and counts.
-        const qint64 days = when.msecsTo(QDateTime::currentDateTime()) / kMillisPerDay;
+        // Instants compared as milliseconds since the epoch: only a date without a zone
+        // needs the local time zone, and "now" needs none.
+        const qint64 days = (QDateTime::currentMSecsSinceEpoch() - when.toMSecsSinceEpoch()) / kMillisPerDay;
         if (days < kNewReleaseDays) {
             c.isNewRelease = true;
             c.categories.append(QStringLiteral("new releases"));

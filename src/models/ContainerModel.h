@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace boost::json {
@@ -27,6 +28,17 @@ public:
 private:
     QString m_message;
 };
+
+// Exact text membership; cheaper than QStringList::contains, which goes through a
+// case-sensitivity aware comparison. The filter chain runs it for every entry.
+inline bool containsExact(const QStringList &list, const QString &text)
+{
+    for (const QString &item : list) {
+        if (item.size() == text.size() && item == text)
+            return true;
+    }
+    return false;
+}
 
 // A section reference of a catalogue entry.
 struct CategoryData
@@ -85,13 +97,16 @@ struct ContainerModel
     bool beingInstalled = false;
 
     static ContainerModel fromJson(const boost::json::object &entry); // throws on an invalid entry
+    // The same, with the "picture" text held outside the object (the object holds an
+    // empty string in its place); a null view means the object's own text.
+    static ContainerModel fromJson(const boost::json::object &entry, std::string_view pictureText);
 
     const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
     template <typename Test>
     bool trueForAnyArch(const QStringList &architectures, Test test) const
     {
         for (const auto &[architecture, record] : archSpecific) {
-            if (architectures.contains(architecture) && test(record))
+            if (containsExact(architectures, architecture) && test(record))
                 return true;
         }
         return false;

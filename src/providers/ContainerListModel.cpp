@@ -73,9 +73,93 @@ QHash<int, QByteArray> ContainerListModel::roleNames() const
     };
 }
 
+void ContainerListModel::setEntries(const QList<ContainerModel *> &target, const QList<int> &ranks)
+{
+    const bool ranked = ranks.size() == target.size();
+    const int before = count();
+    if (ranked && mergeByRank(target, ranks)) {
+        m_ranks = ranks;
+        if (count() != before)
+            emit countChanged();
+        return;
+    }
+    setEntries(target);
+    if (ranked)
+        m_ranks = ranks;
+}
+
+bool ContainerListModel::mergeByRank(const QList<ContainerModel *> &target, const QList<int> &ranks)
+{
+    if (m_ranks.size() != m_entries.size())
+        return false;
+    for (qsizetype i = 1; i < ranks.size(); ++i) {
+        if (ranks[i - 1] >= ranks[i])
+            return false;
+    }
+    // Plan first: rows whose rank is not in `ranks` go; a rank found in both must
+    // be the same entry, otherwise the ranks belong to another load.
+    QList<std::pair<int, int>> removals; // row ranges, ascending
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        while (j < ranks.size() && ranks[j] < m_ranks[i])
+            ++j;
+        if (j < ranks.size() && ranks[j] == m_ranks[i]) {
+            if (target[j] != m_entries[i])
+                return false;
+            continue;
+        }
+        if (!removals.isEmpty() && removals.last().second == i - 1)
+            removals.last().second = int(i);
+        else
+            removals.append({int(i), int(i)});
+    }
+
+    // Remove from the end: what moves down is only what stays behind the range.
+    for (qsizetype r = removals.size() - 1; r >= 0; --r) {
+        const auto [first, last] = removals[r];
+        beginRemoveRows({}, first, last);
+        m_entries.remove(first, last - first + 1);
+        m_ranks.remove(first, last - first + 1);
+        endRemoveRows();
+    }
+
+    // Insert the new runs, each with one move of the rows behind it.
+    qsizetype row = 0;
+    for (qsizetype k = 0; k < target.size();) {
+        if (row < m_entries.size() && m_ranks[row] == ranks[k]) {
+            ++row;
+            ++k;
+            continue;
+        }
+        qsizetype end = k;
+        while (end < target.size() && !(row < m_entries.size() && m_ranks[row] == ranks[end]))
+            ++end;
+        beginInsertRows({}, int(row), int(row + (end - k) - 1));
+        m_entries.insert(row, end - k, nullptr);
+        m_ranks.insert(row, end - k, 0);
+        for (qsizetype n = 0; n < end - k; ++n) {
+            m_entries[row + n] = target[k + n];
+            m_ranks[row + n] = ranks[k + n];
+        }
+        endInsertRows();
+        row += end - k;
+        k = end;
+    }
+    return true;
+}
+
 void ContainerListModel::setEntries(const QList<ContainerModel *> &target)
 {
+    m_ranks.clear();
     const int before = count();
+    if (m_entries.isEmpty() && !target.isEmpty()) {
+        // From nothing: one insert, nothing to match.
+        beginInsertRows({}, 0, int(target.size()) - 1);
+        m_entries = target;
+        endInsertRows();
+        emit countChanged();
+        return;
+    }
 
     // 1. Drop rows that are not wanted any more, as contiguous ranges from the end.
     const QSet<ContainerModel *> wanted(target.cbegin(), target.cend());
@@ -112,8 +196,9 @@ void ContainerListModel::setEntries(const QList<ContainerModel *> &target)
         while (last + 1 < target.size() && !present.contains(target[last + 1]))
             ++last;
         beginInsertRows({}, i, last);
+        m_entries.insert(i, last - i + 1, nullptr);
         for (int k = i; k <= last; ++k) {
-            m_entries.insert(k, target[k]);
+            m_entries[k] = target[k];
             present.insert(target[k]);
         }
         endInsertRows();

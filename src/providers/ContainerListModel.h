@@ -45,6 +45,10 @@ public:
 
     // Brings the rows to `entries` with the fewest row changes it can find.
     void setEntries(const QList<ContainerModel *> &entries);
+    // The same for lists that are both in one fixed order: `ranks` gives each entry's
+    // position in that order (strictly increasing). Rows are then matched by a linear
+    // merge instead of hashing. Falls back to setEntries when the rows have no ranks.
+    void setEntries(const QList<ContainerModel *> &entries, const QList<int> &ranks);
     // The entries' status fields changed: tell the views, rows stay.
     void refreshStatus();
 
@@ -52,7 +56,11 @@ signals:
     void countChanged();
 
 private:
+    bool mergeByRank(const QList<ContainerModel *> &entries, const QList<int> &ranks);
+
     QList<ContainerModel *> m_entries;
+    QList<int> m_ranks; // empty, or the rank of every row
+
 };
 
 } // namespace corvane

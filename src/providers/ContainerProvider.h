@@ -3,6 +3,7 @@
 #include "models/CategoryModel.h"
 #include "models/ContainerModel.h"
 #include "providers/ContainerListModel.h"
+#include "providers/FilterIndex.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
@@ -204,6 +205,7 @@ public:
     ContainerModel *containerByName(const QString &name) const;
     // Replaces the catalogue as a load does (steps 2 to 7), for loads and tests.
     void setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries);
+    FilterChoices filterChoices() const;
 
     // [operations: cart and installation]
     // One per-architecture terms map with "name" set to the container's name.
@@ -368,6 +370,8 @@ private:
     QVariantList m_categoryTree;
     // `containers` sorted by name once per load: the chain keeps that order.
     QList<ContainerModel *> m_sortedByName;
+    QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
+    FilterIndex m_filterIndex;
     void rebuildCategoryTree();
     // Tests set device fields through it until the device messages can.
     friend struct CatalogueTestAccess;

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace corvane {
 
@@ -54,8 +55,11 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     m_sortedByName = all;
     std::stable_sort(m_sortedByName.begin(), m_sortedByName.end(),
                      [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
+    m_sortedRanks.resize(m_sortedByName.size());
+    std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
+    m_filterIndex.build(m_sortedByName);
     m_all.setEntries(all);
-    m_displayed.setEntries(m_sortedByName);
+    m_displayed.setEntries(m_sortedByName, m_sortedRanks);
     // The cart list is a snapshot of the old entries; none of them is in the cart
     // of the new catalogue, and they are about to go.
     if (!previous.empty() && !m_cartList.entries().isEmpty()) {

@@ -1,5 +1,7 @@
 #include "providers/ContainerProvider.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 namespace corvane {
@@ -47,14 +49,14 @@ QList<ContainerModel *> ContainerProvider::filterByArchitecture(const QList<Cont
         if (m_deviceArchitectures.isEmpty())
             return !c.arch.isEmpty();
         return std::any_of(c.arch.cbegin(), c.arch.cend(),
-                           [this](const QString &a) { return m_deviceArchitectures.contains(a); });
+                           [this](const QString &a) { return containsExact(m_deviceArchitectures, a); });
     });
 }
 
 QList<ContainerModel *> ContainerProvider::filterByLicense(const QList<ContainerModel *> &entries) const
 {
     return keep(entries, [this](const ContainerModel &c) {
-        return m_licenseFilter.isEmpty() || (c.license && m_licenseFilter.contains(*c.license));
+        return m_licenseFilter.isEmpty() || (c.license && containsExact(m_licenseFilter, *c.license));
     });
 }
 
@@ -71,22 +73,37 @@ QList<ContainerModel *> ContainerProvider::filterByPublic(const QList<ContainerM
 
 QList<ContainerModel *> ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
 {
-    return keep(entries, [this](const ContainerModel &c) {
-        return m_nameFilter.isEmpty() || c.name.contains(m_nameFilter);
-    });
+    if (m_nameFilter.isEmpty())
+        return keep(entries, [](const ContainerModel &) { return true; });
+    // One matcher per run: its table is built once, not per entry.
+    const QStringMatcher matcher(m_nameFilter, Qt::CaseSensitive);
+    return keep(entries, [&matcher](const ContainerModel &c) { return matcher.indexIn(c.name) >= 0; });
+}
+
+FilterChoices ContainerProvider::filterChoices() const
+{
+    return {m_sectionFilter, m_subSectionFilter, m_deviceArchitectures, m_licenseFilter,
+            m_publicFilter, m_nameFilter, m_architectures};
 }
 
 void ContainerProvider::applyFilters()
 {
     // The chain runs over the entries already sorted by name; every filter keeps
     // the order, so the result needs no sorting of its own.
-    QList<ContainerModel *> list = filterBySection(m_sortedByName);
-    list = filterBySubSection(list);
-    list = filterByArchitecture(list);
-    list = filterByLicense(list);
-    list = filterByPublic(list);
-    list = filterByName(list);
-    m_displayed.setEntries(list);
+    if (m_filterIndex.usable()) {
+        QList<ContainerModel *> list;
+        QList<int> ranks;
+        m_filterIndex.run(filterChoices(), list, ranks);
+        m_displayed.setEntries(list, ranks);
+    } else {
+        QList<ContainerModel *> list = filterBySection(m_sortedByName);
+        list = filterBySubSection(list);
+        list = filterByArchitecture(list);
+        list = filterByLicense(list);
+        list = filterByPublic(list);
+        list = filterByName(list);
+        m_displayed.setEntries(list);
+    }
     notify();
 }
 
@@ -112,7 +129,7 @@ void ContainerProvider::clearAllFilters()
     setPublicFilter(false);
     setNameFilter(QString());
     setLicenseFilter(QStringList());
-    m_displayed.setEntries(m_sortedByName);
+    m_displayed.setEntries(m_sortedByName, m_sortedRanks);
     notify();
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/ConfigModel.h"
 #include "models/ContainerModel.h"
+#include "services/CatalogueReader.h"
 #include "utils/Assets.h"
 #include "utils/DebugLog.h"
 
@@ -113,16 +114,22 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
     Catalogue result;
     error->clear();
     json::monotonic_resource memory;
-    boost::system::error_code ec;
-    json::value document = json::parse(utf8, ec, &memory);
-    if (ec) {
-        *error = QString::fromStdString(ec.message());
+    CatalogueDocument read;
+    if (!readCatalogueDocument(utf8, &memory, read, error))
         return result;
-    }
+    json::value &document = read.root;
     if (!document.is_object()) {
         *error = QStringLiteral("The catalogue is not a JSON object");
         return result;
     }
+    if (read.pictures.size() != document.get_object().size()) {
+        // Repeated member names: the views no longer line up with the members, so
+        // read the document the plain way, pictures inside the tree.
+        boost::system::error_code ec;
+        document = json::parse(utf8, ec, &memory);
+        read.pictures.clear();
+    }
+    std::size_t index = 0;
     for (auto &member : document.get_object()) {
         if (!member.value().is_object()) {
             *error = QStringLiteral("Entry \"%1\" is not an object")
@@ -132,8 +139,10 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         json::object &entry = member.value().get_object();
         // The member's key names the entry, whatever "name" the entry carries.
         entry["name"] = member.key();
+        const std::string_view picture = index < read.pictures.size() ? read.pictures[index] : std::string_view();
+        ++index;
         try {
-            result.push_back(std::make_unique<ContainerModel>(ContainerModel::fromJson(entry)));
+            result.push_back(std::make_unique<ContainerModel>(ContainerModel::fromJson(entry, picture)));
         } catch (const CatalogueError &invalid) {
             *error = QStringLiteral("Entry \"%1\": %2")
                          .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),

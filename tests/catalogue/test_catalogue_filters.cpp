@@ -301,6 +301,117 @@ private slots:
         QCOMPARE(reset.size(), 0);
     }
 
+    // The compact chain of applyFilters gives exactly what the six filters give in turn.
+    void chainMatchesPlainFilters()
+    {
+        const QStringList archs{"arm64", "armhf", "amd64", "riscv64"};
+        const QStringList sections{"Audio", "Video", "Demos", "Tools"};
+        const QStringList subs{"Players", "Codecs", "Net"};
+        const QStringList licenses{"MIT", "MIT-0", "GPL-3.0", "BSD"};
+        QRandomGenerator random(99);
+        const auto pick = [&](const QStringList &from) { return from[random.bounded(int(from.size()))]; };
+        json::object doc;
+        for (int i = 0; i < 400; ++i) {
+            json::object e = fixtures::minimalEntry();
+            json::array arch;
+            for (const QString &a : archs)
+                if (random.bounded(3) == 0)
+                    arch.emplace_back(a.toStdString());
+            e["arch"] = arch;
+            if (random.bounded(4))
+                e["license"] = pick(licenses).toStdString();
+            const int refs = random.bounded(4) - 1; // -1: no "section" key
+            if (refs >= 0) {
+                json::array section;
+                for (int r = 0; r < refs; ++r) {
+                    json::object ref{{"name", pick(sections).toStdString()}, {"icon", "star"}};
+                    if (random.bounded(2)) {
+                        ref["subsection"] = pick(subs).toStdString();
+                        ref["subicon"] = "lan";
+                    }
+                    section.push_back(ref);
+                }
+                e["section"] = section;
+            }
+            if (random.bounded(5)) {
+                json::object records;
+                for (const QString &a : archs) {
+                    if (random.bounded(2))
+                        continue;
+                    json::object rec = fixtures::record(1, true);
+                    const int p = random.bounded(3);
+                    if (p == 2)
+                        rec.erase("public");
+                    else
+                        rec["public"] = p == 1;
+                    records[a.toStdString()] = rec;
+                }
+                e["arch.specific"] = records;
+            }
+            doc[QStringLiteral("%1%2").arg(QChar(random.bounded(2) ? 'a' : 'B')).arg(i).toStdString()] = e;
+        }
+        QString error;
+        ContainerProvider store;
+        store.setCatalogue(ContainerService::parseCatalogue(json::serialize(doc), &error));
+        QVERIFY(error.isEmpty());
+        QAbstractItemModelTester tester(store.displayedModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<ContainerModel *> sorted = store.displayedContainers();
+        for (int round = 0; round < 400; ++round) {
+            store.setSectionFilter(random.bounded(2) ? QString() : pick(sections + QStringList{"Nowhere"}));
+            store.setSubSectionFilter(random.bounded(2) ? QString() : pick(subs + QStringList{"None"}));
+            CatalogueTestAccess::setDeviceArchitectures(store, random.bounded(2) ? QStringList() : QStringList{pick(archs + QStringList{"mips"})});
+            QStringList chosen;
+            for (const QString &l : licenses + QStringList{"Unknown"})
+                if (random.bounded(4) == 0)
+                    chosen.append(l);
+            store.setLicenseFilter(chosen);
+            store.setPublicFilter(random.bounded(2));
+            store.setNameFilter(random.bounded(2) ? QString() : QString::number(random.bounded(40)));
+            QList<ContainerModel *> expected = store.filterBySection(sorted);
+            expected = store.filterBySubSection(expected);
+            expected = store.filterByArchitecture(expected);
+            expected = store.filterByLicense(expected);
+            expected = store.filterByPublic(expected);
+            expected = store.filterByName(expected);
+            store.applyFilters();
+            QCOMPARE(names(store.displayedContainers()), names(expected));
+            QCOMPARE(rows(*store.displayedModel()), names(expected));
+        }
+    }
+
+    // Ranked updates: linear merge, and a fallback when the ranks belong to other entries.
+    void listModelRankedTargets()
+    {
+        std::vector<std::unique_ptr<ContainerModel>> pool, other;
+        for (int i = 0; i < 50; ++i) {
+            pool.push_back(std::make_unique<ContainerModel>());
+            pool.back()->name = QStringLiteral("p%1").arg(i);
+            other.push_back(std::make_unique<ContainerModel>());
+            other.back()->name = QStringLiteral("o%1").arg(i);
+        }
+        ContainerListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QRandomGenerator random(3);
+        for (int round = 0; round < 300; ++round) {
+            const auto &source = round % 50 == 49 ? other : pool; // now and then a new load
+            QList<ContainerModel *> target;
+            QList<int> ranks;
+            for (int i = 0; i < 50; ++i) {
+                if (random.bounded(2)) {
+                    target.append(source[std::size_t(i)].get());
+                    ranks.append(i);
+                }
+            }
+            if (round % 7 == 0)
+                model.setEntries(target); // no ranks: the next ranked call must not trust old ones
+            else
+                model.setEntries(target, ranks);
+            QCOMPARE(model.entries(), target);
+        }
+        QCOMPARE(reset.size(), 0);
+    }
+
     void listModelStatusRefresh()
     {
         ContainerProvider store;

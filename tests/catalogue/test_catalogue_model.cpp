@@ -280,6 +280,49 @@ private slots:
         QCOMPARE(*entries[0]->description, QStringLiteral("one\ntwo\\nthree\\\\\nfour"));
     }
 
+    // Pictures read in place or through the tree give the same bytes, whatever the JSON looks like.
+    void picturesInDocuments()
+    {
+        const QByteArray png = fixtures::pngBytes();
+        const std::string pic = fixtures::pictureText(png);
+        std::string escaped; // the same text with every "/" written as "\/"
+        for (char c : pic)
+            escaped += c == '/' ? std::string("\\/") : std::string(1, c);
+        QVERIFY(escaped.size() > pic.size());
+        json::object e = fixtures::minimalEntry();
+        const std::string base = fixtures::text(e);
+        const auto with = [&](const std::string &members) { return base.substr(0, base.size() - 1) + "," + members + "}"; };
+        const std::string doc = "{"
+            "\"plain\": " + with("\"picture\": \"" + pic + "\"") + ","
+            "\"escaped\": " + with("\"picture\": \"" + escaped + "\"") + ","
+            "\"twice\": " + with("\"picture\": \"@@@\", \"picture\": \"" + pic + "\"") + ","
+            "\"none\": " + with("\"picture\": null") + ","
+            "\"nested\": " + with("\"section\": [{\"name\": \"S\", \"icon\": \"star\", \"picture\": \"" + pic + "\"}]") + ","
+            "\"last\": " + with("\"picture\": \"" + pic + "\"") + "}";
+        QString error;
+        const auto entries = parse(doc, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(entries.size(), std::size_t(6));
+        QCOMPARE(entries[0]->pictureBytes, png);
+        QCOMPARE(entries[1]->pictureBytes, png);
+        QCOMPARE(entries[3]->pictureBytes, QByteArray());
+        QCOMPARE(entries[4]->pictureBytes, QByteArray());
+        QCOMPARE(entries[5]->pictureBytes, png);
+
+        // A repeated member name: the document is read the plain way.
+        const std::string repeated = "{\"A\": " + with("\"picture\": \"" + pic + "\"") + ", \"A\": " +
+                                     with("\"picture\": \"" + pic + "\"") + ", \"B\": " + with("\"picture\": \"" + pic + "\"") + "}";
+        const auto again = parse(repeated, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(again.size(), std::size_t(2));
+        QCOMPARE(again[0]->pictureBytes, png);
+        QCOMPARE(again[1]->pictureBytes, png);
+
+        // A picture that is an object makes the entry invalid, as any wrong type.
+        parse("{\"A\": " + with("\"picture\": {\"x\": \"" + pic + "\"}") + "}", &error);
+        QVERIFY(!error.isEmpty());
+    }
+
     void sizeForArch_data()
     {
         QTest::addColumn<QList<qint64>>("sizes"); // for armhf, arm64, amd64
