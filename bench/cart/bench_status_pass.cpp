@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace corvane;
 
@@ -31,7 +32,8 @@ void setUp(ContainerProvider &store, int size)
     CartTestAccess::setCatalogue(store, specs);
     CartTestAccess::setInstalled(store, installed);
     CartTestAccess::setProcessing(store, processing);
-    CartTestAccess::setCapabilities(store, {QStringLiteral("GPU"), QStringLiteral("camera"), QStringLiteral("display")});
+    CartTestAccess::setCapabilities(
+        store, {QStringLiteral("GPU"), QStringLiteral("camera"), QStringLiteral("display")});
     CartTestAccess::setDeviceArch(store, QStringLiteral("x86"));
     for (int i = 0; i < size; i += 5)
         CartTestAccess::entry(store, i).inCart = true;
@@ -46,6 +48,32 @@ void BM_StatusPass(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// Both sizes measured in turns, so a busy machine slows both alike; the
+// fastest pass of each size gives the ratio.
+void BM_StatusPassDoublingRatio(benchmark::State &state)
+{
+    ContainerProvider small, large;
+    setUp(small, 2000);
+    setUp(large, 4000);
+    using Clock = std::chrono::steady_clock;
+    auto best = [](ContainerProvider &store, Clock::duration &min) {
+        const auto start = Clock::now();
+        store.updateContainerStatus();
+        min = std::min(min, Clock::now() - start);
+    };
+    Clock::duration minSmall = Clock::duration::max(), minLarge = Clock::duration::max();
+    for (auto _ : state) {
+        best(small, minSmall);
+        best(large, minLarge);
+    }
+    const auto us = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
+    state.counters["min2000us"] = us(minSmall);
+    state.counters["min4000us"] = us(minLarge);
+    state.counters["ratio"] = us(minLarge) / us(minSmall);
+}
+
 } // namespace
 
 // The machine is shared: the fastest repetition is the figure to compare.
@@ -56,8 +84,13 @@ BENCHMARK(BM_StatusPass)
     ->Arg(8000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min",
+                        [](const std::vector<double> &v) {
+                            return *std::min_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_StatusPassDoublingRatio)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -13,13 +13,6 @@ inline QString cartNameKey(const QString &name)
     return name.trimmed().toLower();
 }
 
-// Already in that form: saves building a new text in the status pass.
-inline bool isCartNameKey(const QString &name)
-{
-    return name.isEmpty()
-           || (!name.front().isSpace() && !name.back().isSpace() && name.isLower());
-}
-
 // The part of an install text ("name:version") before its first colon, compared loosely.
 inline QString installNameKey(const QString &text)
 {
@@ -28,7 +21,8 @@ inline QString installNameKey(const QString &text)
 }
 
 // The entry's per-architecture record, or null when it has none for `architecture`.
-inline const ContainerModelArchSpecific *archRecord(const ContainerModel &entry, const QString &architecture)
+inline const ContainerModelArchSpecific *archRecord(const ContainerModel &entry,
+                                                    const QString &architecture)
 {
     for (const auto &[name, record] : entry.archSpecific) {
         if (name == architecture)

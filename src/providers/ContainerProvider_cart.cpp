@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 namespace corvane {
 
@@ -32,7 +33,8 @@ QStringList ContainerProvider::safeArchVersionsOf(const QString &name) const
     const QString key = cartNameKey(name);
     for (const auto &entry : m_containers) {
         if (cartNameKey(entry->name) == key) {
-            const ContainerModelArchSpecific *record = archRecord(*entry, getSafeArchitecture(*entry));
+            const ContainerModelArchSpecific *record =
+                archRecord(*entry, getSafeArchitecture(*entry));
             return record ? record->versions : QStringList();
         }
     }
@@ -115,18 +117,31 @@ void ContainerProvider::updateContainerStatus()
     // lookup and the pass stays linear in the catalogue.
     enum : quint8 { Installed = 1, Processing = 2, Selected = 4 };
     QHash<QString, quint8> known;
-    known.reserve(m_installedContainers.size() + m_processingContainers.size());
+    known.reserve(m_installedContainers.size() + m_processingContainers.size() + m_cartCount);
     for (const QString &name : std::as_const(m_installedContainers))
         known[name] |= Installed;
     for (const QString &name : std::as_const(m_processingContainers))
         known[name] |= Processing;
+    int inCart = 0;
     for (const auto &entry : m_containers) {
-        if (entry->inCart)
+        if (entry->inCart) {
             known[entry->name] |= Selected;
+            ++inCart;
+        }
     }
+    // A new catalogue arrives with an empty cart and runs this pass.
+    assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
     QSet<QString> capabilities;
     for (const QString &capability : std::as_const(m_deviceCapabilities))
         capabilities.insert(cartNameKey(capability));
+    // Entries repeat a few capability spellings: each is normalised once per pass.
+    QHash<QString, bool> offered;
+    const auto isOffered = [&](const QString &capability) {
+        auto it = offered.constFind(capability);
+        if (it == offered.cend())
+            it = offered.insert(capability, capabilities.contains(cartNameKey(capability)));
+        return *it;
+    };
 
     // The messages read only the device lists and the in-cart names, never the
     // flags set here, so one walk gives the final result.
@@ -138,7 +153,7 @@ void ContainerProvider::updateContainerStatus()
                 if (capability.isEmpty())
                     continue;
                 // Only ever to false: a later report does not make it supported again.
-                if (!capabilities.contains(isCartNameKey(capability) ? capability : cartNameKey(capability))) {
+                if (!isOffered(capability)) {
                     f.isSupported = false;
                     break;
                 }
@@ -149,19 +164,19 @@ void ContainerProvider::updateContainerStatus()
         f.beingInstalled = self & Processing;
 
         messages.clear();
-        const auto add = [&messages](const QString &message) {
+        const auto add = [&messages](QString message) {
             if (!messages.contains(message))
-                messages.append(message);
+                messages.append(std::move(message));
         };
         for (const QString &conflict : std::as_const(f.conflicts)) {
             const quint8 other = known.value(conflict);
             if (other & Installed)
-                add(f.name + QStringLiteral(" conflicts with installed package ") + conflict);
+                add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
             if (other & Processing)
-                add(f.name + QStringLiteral(" conflicts with package ") + conflict
-                    + QStringLiteral(" currently being installed"));
+                add(f.name % QLatin1String(" conflicts with package ") % conflict %
+                    QLatin1String(" currently being installed"));
             if (other & Selected)
-                add(f.name + QStringLiteral(" conflicts with selected package ") + conflict);
+                add(f.name % QLatin1String(" conflicts with selected package ") % conflict);
         }
         if (f.inCart) {
             bool compatible = false;
@@ -172,7 +187,7 @@ void ContainerProvider::updateContainerStatus()
                 }
             }
             if (!compatible)
-                add(f.name + QStringLiteral(" is not compatible with your device."));
+                add(f.name % QLatin1String(" is not compatible with your device."));
         }
         // Most passes change nothing: keep the entry's list rather than churn memory.
         if (messages != f.statusMessages)

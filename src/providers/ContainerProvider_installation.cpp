@@ -87,13 +87,14 @@ void ContainerProvider::onInstall(QObject *context)
                 }
                 if (supported)
                     continue;
-                showErrorMsg(context, entry->name + QStringLiteral(" depend on ") + dependency
-                                          + QStringLiteral(" which isn't supported by device."));
+                showErrorMsg(context, entry->name + QStringLiteral(" depend on ") + dependency +
+                                          QStringLiteral(" which isn't supported by device."));
                 return;
             }
         }
 
-        if (const ContainerModelArchSpecific *record = archRecord(*entry, getSafeArchitecture(*entry));
+        if (const ContainerModelArchSpecific *record =
+                archRecord(*entry, getSafeArchitecture(*entry));
             record && !record->additionalTerms.isEmpty())
             terms.append(namedTerms(record->additionalTerms, entry->name));
 
@@ -129,9 +130,11 @@ void ContainerProvider::finishInstall(const QStringList &installList)
 {
     installContainers(installList);
     clearCart();
-    showInfoMsg(m_context, QStringLiteral("Initiated installation of ") + QString::number(installList.size())
-                               + QStringLiteral(" container(s)."));
-    QTimer::singleShot(durations::freshHomeAfterInstall, this, [this] { emit freshHomeRequested(); });
+    showInfoMsg(m_context, QStringLiteral("Initiated installation of ") +
+                               QString::number(installList.size()) +
+                               QStringLiteral(" container(s)."));
+    QTimer::singleShot(durations::freshHomeAfterInstall, this,
+                       [this] { emit freshHomeRequested(); });
 }
 
 void ContainerProvider::additionalLicenseAlert(QObject *, const QList<TermsRecord> &records,
@@ -141,10 +144,12 @@ void ContainerProvider::additionalLicenseAlert(QObject *, const QList<TermsRecor
     const auto titles = transformTerms(records);
     items.reserve(titles.size());
     for (const auto &[title, address] : titles)
-        items.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("address"), address}});
+        items.append(
+            QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("address"), address}});
 
     // Without a dialog to ask, nothing was accepted.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&ContainerProvider::additionalLicenseRequested))) {
+    if (!isSignalConnected(
+            QMetaMethod::fromSignal(&ContainerProvider::additionalLicenseRequested))) {
         done(false);
         return;
     }
@@ -163,7 +168,8 @@ void ContainerProvider::answerAdditionalLicense(bool accepted)
     done(accepted);
 }
 
-QList<std::pair<QString, QString>> ContainerProvider::transformTerms(const QList<TermsRecord> &records)
+QList<std::pair<QString, QString>>
+ContainerProvider::transformTerms(const QList<TermsRecord> &records)
 {
     QList<std::pair<QString, QString>> titles;
     QHash<QString, qsizetype> position;

@@ -27,6 +27,7 @@ ApplicationWindow {
 
     StackView {
         id: stack
+        objectName: "screens"
         anchors.fill: parent
         initialItem: HomeScreen {}
     }
@@ -38,10 +39,12 @@ ApplicationWindow {
     }
     AdditionalLicenseDialog {
         id: licenseDialog
+        objectName: "licenseDialog"
         onAnswered: accepted => Store.answerAdditionalLicense(accepted)
     }
     CartNotice {
         id: cartNotice
+        objectName: "cartNotice"
     }
     Connections {
         target: Store

@@ -16,7 +16,8 @@ struct EntrySpec
     QStringList arch = {QStringLiteral("arm64")};
     QStringList versions = {QStringLiteral("2.0"), QStringLiteral("1.0")};
     // Per-architecture records: architecture -> versions; terms go to every record.
-    QList<std::pair<QString, QStringList>> records = {{QStringLiteral("arm64"), {QStringLiteral("1.0")}}};
+    QList<std::pair<QString, QStringList>> records = {
+        {QStringLiteral("arm64"), {QStringLiteral("1.0")}}};
     QList<std::pair<QString, QString>> terms = {};
 };
 Q_DECLARE_METATYPE(EntrySpec)
@@ -43,24 +44,18 @@ inline corvane::ContainerModel makeEntry(const EntrySpec &spec)
 
 namespace corvane {
 
-// The fields other parts of the launcher fill (catalogue load, device
-// messages), set directly so each table row states its world in one place.
+// The device fields, set directly so each table row states its world in one
+// place (the broker tests send them as real device messages instead).
 class CartTestAccess
 {
 public:
+    // Through the catalogue's own replacement, as a load does.
     static void setCatalogue(ContainerProvider &store, const QList<EntrySpec> &specs)
     {
-        store.m_cartList.setEntries({});
-        store.m_displayed.setEntries({});
-        store.m_all.setEntries({});
-        store.m_containers.clear();
-        QList<ContainerModel *> all;
-        for (const EntrySpec &spec : specs) {
-            store.m_containers.push_back(std::make_unique<ContainerModel>(makeEntry(spec)));
-            all.append(store.m_containers.back().get());
-        }
-        store.m_all.setEntries(all);
-        store.m_displayed.setEntries(all);
+        std::vector<std::unique_ptr<ContainerModel>> entries;
+        for (const EntrySpec &spec : specs)
+            entries.push_back(std::make_unique<ContainerModel>(makeEntry(spec)));
+        store.setCatalogue(std::move(entries));
     }
     static void setInstalled(ContainerProvider &store, const QStringList &names)
     {
@@ -83,7 +78,10 @@ public:
     {
         store.m_deviceVersion = version;
     }
-    static ContainerModel &entry(ContainerProvider &store, int index) { return *store.m_containers.at(index); }
+    static ContainerModel &entry(ContainerProvider &store, int index)
+    {
+        return *store.m_containers.at(index);
+    }
 };
 
 } // namespace corvane

@@ -23,28 +23,29 @@ private slots:
 
         QTest::newRow("case and blanks") << QList<EntrySpec>{{"Demo"}, {"other"}} << QStringList()
                                          << " dEMo\t" << QStringList{"Demo"} << QList<int>{1};
-        QTest::newRow("installed is skipped")
-            << QList<EntrySpec>{{"demo"}} << QStringList{"demo"} << "demo" << QStringList() << QList<int>{0};
+        QTest::newRow("installed is skipped") << QList<EntrySpec>{{"demo"}} << QStringList{"demo"}
+                                              << "demo" << QStringList() << QList<int>{0};
         QTest::newRow("installed compares exactly")
-            << QList<EntrySpec>{{"demo"}} << QStringList{"Demo"} << "demo" << QStringList{"demo"} << QList<int>{1};
+            << QList<EntrySpec>{{"demo"}} << QStringList{"Demo"} << "demo" << QStringList{"demo"}
+            << QList<int>{1};
         QTest::newRow("every matching entry")
-            << QList<EntrySpec>{{"demo"}, {"x"}, {"DEMO "}} << QStringList() << "Demo" << QStringList{"demo", "DEMO "}
-            << QList<int>{2};
-        QTest::newRow("unknown name") << QList<EntrySpec>{{"demo"}} << QStringList() << "nope" << QStringList()
-                                      << QList<int>{0};
+            << QList<EntrySpec>{{"demo"}, {"x"}, {"DEMO "}} << QStringList() << "Demo"
+            << QStringList{"demo", "DEMO "} << QList<int>{2};
+        QTest::newRow("unknown name") << QList<EntrySpec>{{"demo"}} << QStringList() << "nope"
+                                      << QStringList() << QList<int>{0};
         // a needs the installed one and b; b needs a back: a and b, and the recursion ends.
         QTest::newRow("installed dependency and cycle")
-            << QList<EntrySpec>{{"inst"}, {"a", {"inst", "b"}}, {"b", {"a"}}} << QStringList{"inst"} << "a"
-            << QStringList{"a", "b"} << QList<int>{1, 2, 2, 2};
+            << QList<EntrySpec>{{"inst"}, {"a", {"inst", "b"}}, {"b", {"a"}}} << QStringList{"inst"}
+            << "a" << QStringList{"a", "b"} << QList<int>{1, 2, 2, 2};
         // Depth first: d (under b) comes in before c.
         QTest::newRow("depth first")
-            << QList<EntrySpec>{{"d"}, {"c"}, {"b", {"d"}}, {"a", {"b", "c"}}} << QStringList() << "a"
-            << QStringList{"d", "c", "b", "a"} << QList<int>{3, 3, 4, 4};
+            << QList<EntrySpec>{{"d"}, {"c"}, {"b", {"d"}}, {"a", {"b", "c"}}} << QStringList()
+            << "a" << QStringList{"d", "c", "b", "a"} << QList<int>{3, 3, 4, 4};
         QTest::newRow("dependency by loose name, unknown one adds nothing")
             << QList<EntrySpec>{{"Base"}, {"app", {" base", "ghost"}}} << QStringList() << "app"
             << QStringList{"Base", "app"} << QList<int>{2, 2, 2};
-        QTest::newRow("self dependency") << QList<EntrySpec>{{"self", {"self"}}} << QStringList() << "self"
-                                         << QStringList{"self"} << QList<int>{1, 1};
+        QTest::newRow("self dependency") << QList<EntrySpec>{{"self", {"self"}}} << QStringList()
+                                         << "self" << QStringList{"self"} << QList<int>{1, 1};
     }
 
     void addToCart()
@@ -59,7 +60,8 @@ private slots:
         A::setCatalogue(store, catalogue);
         A::setInstalled(store, installed);
         QList<int> counts;
-        connect(&store, &ContainerProvider::notified, this, [&] { counts << int(inCartNames(store).size()); });
+        connect(&store, &ContainerProvider::notified, this,
+                [&] { counts << int(inCartNames(store).size()); });
         store.addToCart(name);
         QCOMPARE(inCartNames(store), expected);
         QCOMPARE(counts, countPerNotification);
@@ -82,21 +84,30 @@ private slots:
             return list;
         };
         QTest::newRow("device version offered")
-            << "arm64" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1", "1.2"})} << "1.2";
+            << "arm64"
+            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1", "1.2"})} << "1.2";
         QTest::newRow("device version not offered")
-            << "arm64" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"})} << "latest";
-        QTest::newRow("no device version") << "arm64" << "" << EntrySpec{.name = "e", .records = records({"1.1"})}
-                                           << "latest";
+            << "arm64"
+            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"})} << "latest";
+        QTest::newRow("no device version")
+            << "arm64"
+            << "" << EntrySpec{.name = "e", .records = records({"1.1"})} << "latest";
         QTest::newRow("no device version, empty text offered")
-            << "arm64" << "" << EntrySpec{.name = "e", .records = records({"", "1.1"})} << "";
+            << "arm64"
+            << "" << EntrySpec{.name = "e", .records = records({"", "1.1"})} << "";
         QTest::newRow("no record for the device architecture")
-            << "riscv" << "1.2" << EntrySpec{.name = "e", .records = records({"1.2"})} << "latest";
-        QTest::newRow("no records at all") << "" << "1.2" << EntrySpec{.name = "e", .records = {}} << "latest";
+            << "riscv"
+            << "1.2" << EntrySpec{.name = "e", .records = records({"1.2"})} << "latest";
+        QTest::newRow("no records at all")
+            << ""
+            << "1.2" << EntrySpec{.name = "e", .records = {}} << "latest";
         // Without a device architecture the first record (arm64) decides, not x86.
         QTest::newRow("first record without device architecture")
-            << "" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "latest";
+            << ""
+            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "latest";
         QTest::newRow("device architecture picks its record")
-            << "x86" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "1.2";
+            << "x86"
+            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "1.2";
     }
 
     void versionDefault()
@@ -135,11 +146,13 @@ private slots:
         QTest::addColumn<EntrySpec>("spec");
         QTest::addColumn<QString>("expected");
         const QList<std::pair<QString, QStringList>> two{{"x86", {}}, {"arm64", {}}};
-        QTest::newRow("device architecture") << "riscv" << EntrySpec{.name = "e", .records = two} << "riscv";
+        QTest::newRow("device architecture")
+            << "riscv" << EntrySpec{.name = "e", .records = two} << "riscv";
         QTest::newRow("first record") << "" << EntrySpec{.name = "e", .records = two} << "x86";
         QTest::newRow("first arch without records")
             << "" << EntrySpec{.name = "e", .arch = {"mips", "arm64"}, .records = {}} << "mips";
-        QTest::newRow("nothing known") << "" << EntrySpec{.name = "e", .arch = {}, .records = {}} << "";
+        QTest::newRow("nothing known")
+            << "" << EntrySpec{.name = "e", .arch = {}, .records = {}} << "";
     }
 
     void safeArchitecture()
@@ -158,7 +171,8 @@ private slots:
     {
         ContainerProvider store;
         A::setCatalogue(store, {{"base"}, {"tool"}, {"app", {"base"}}, {"Extra"}});
-        QAbstractItemModelTester tester(store.cartModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(store.cartModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy notified(&store, &ContainerProvider::notified);
 
         store.addToCart("extra");
@@ -181,6 +195,15 @@ private slots:
         store.removeFromCartByName("ghost");
         QCOMPARE(notified.count(), 1);
         QCOMPARE(inCartNames(store), QStringList({"base", "Extra"}));
+
+        // A catalogue load brings new entries, none of them in the cart.
+        QSignalSpy countChanged(&store, &ContainerProvider::cartCountChanged);
+        A::setCatalogue(store, {{"base"}, {"tool"}, {"app", {"base"}}, {"Extra"}});
+        QCOMPARE(store.cartCount(), 0);
+        QCOMPARE(countChanged.count(), 1);
+        QVERIFY(store.cart().isEmpty());
+        store.addToCart("tool");
+        QCOMPARE(store.cartCount(), 1);
 
         store.clearCart();
         QVERIFY(inCartNames(store).isEmpty());
@@ -224,33 +247,37 @@ private slots:
         QTest::addColumn<QStringList>("messagesOfFirst");
 
         QTest::newRow("installed conflict, not in cart")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList() << QStringList{"x"}
-            << QStringList() << "arm64" << QStringList{"f conflicts with installed package x"};
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList()
+            << QStringList{"x"} << QStringList() << "arm64"
+            << QStringList{"f conflicts with installed package x"};
         QTest::newRow("installed and being installed, installed first")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList() << QStringList{"x"}
-            << QStringList{"x"} << "arm64"
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList()
+            << QStringList{"x"} << QStringList{"x"} << "arm64"
             << QStringList{"f conflicts with installed package x",
                            "f conflicts with package x currently being installed"};
         QTest::newRow("two selected entries of that name, one message")
             << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}, {"x"}, {"x"}} << QStringList{"x"}
-            << QStringList() << QStringList() << "arm64" << QStringList{"f conflicts with selected package x"};
+            << QStringList() << QStringList() << "arm64"
+            << QStringList{"f conflicts with selected package x"};
         QTest::newRow("conflicts compare exactly")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"X"}}, {"x"}} << QStringList{"x"} << QStringList{"x"}
-            << QStringList() << "arm64" << QStringList();
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"X"}}, {"x"}} << QStringList{"x"}
+            << QStringList{"x"} << QStringList() << "arm64" << QStringList();
         QTest::newRow("arch message after conflicts, in cart")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "y"}, .arch = {"arm64"}}} << QStringList{"f"}
-            << QStringList{"y"} << QStringList{"x"} << "x86"
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "y"}, .arch = {"arm64"}}}
+            << QStringList{"f"} << QStringList{"y"} << QStringList{"x"} << "x86"
             << QStringList{"f conflicts with package x currently being installed",
-                           "f conflicts with installed package y", "f is not compatible with your device."};
+                           "f conflicts with installed package y",
+                           "f is not compatible with your device."};
         QTest::newRow("arch message not outside the cart")
-            << QList<EntrySpec>{{.name = "f", .arch = {"arm64"}}} << QStringList() << QStringList() << QStringList()
-            << "x86" << QStringList();
+            << QList<EntrySpec>{{.name = "f", .arch = {"arm64"}}} << QStringList() << QStringList()
+            << QStringList() << "x86" << QStringList();
         QTest::newRow("no device architecture yet")
-            << QList<EntrySpec>{{.name = "f"}} << QStringList{"f"} << QStringList() << QStringList() << ""
-            << QStringList{"f is not compatible with your device."};
+            << QList<EntrySpec>{{.name = "f"}} << QStringList{"f"} << QStringList() << QStringList()
+            << "" << QStringList{"f is not compatible with your device."};
         QTest::newRow("repeated conflict name once")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "x"}}} << QStringList() << QStringList{"x"}
-            << QStringList() << "arm64" << QStringList{"f conflicts with installed package x"};
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "x"}}} << QStringList()
+            << QStringList{"x"} << QStringList() << "arm64"
+            << QStringList{"f conflicts with installed package x"};
     }
 
     void statusMessages()
@@ -299,7 +326,8 @@ private slots:
         A::setInstalled(store, {});
         store.updateContainerStatus();
         QVERIFY(!A::entry(store, 0).isInstalled);
-        QCOMPARE(store.containersModel()->data(store.containersModel()->index(0), ContainerListModel::IsInstalledRole),
+        QCOMPARE(store.containersModel()->data(store.containersModel()->index(0),
+                                               ContainerListModel::IsInstalledRole),
                  QVariant(false));
     }
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Corvane
@@ -27,12 +28,12 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 20
-    Accessible.role: Accessible.Dialog
-    Accessible.name: "Additional License Terms"
 
     background: Rectangle {
         color: Theme.primaryBlueShade
         radius: 8
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Additional License Terms"
     }
 
     header: ColumnLayout {
@@ -85,27 +86,17 @@ Dialog {
     footer: RowLayout {
         spacing: 12
         Item { Layout.fillWidth: true }
-        Button {
+        FilledButton {
             objectName: "dismissButton"
             Layout.bottomMargin: 16
             text: "Dismiss"
-            highlighted: true
-            Material.accent: Theme.primaryBlue
-            Material.foreground: Theme.primaryWhite
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
             onClicked: dialog.close()
         }
-        Button {
+        FilledButton {
             objectName: "acceptButton"
             Layout.bottomMargin: 16
             Layout.rightMargin: 20
             text: "Accept"
-            highlighted: true
-            Material.accent: Theme.primaryBlue
-            Material.foreground: Theme.primaryWhite
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
             onClicked: {
                 dialog.termsAccepted = true
                 dialog.close()

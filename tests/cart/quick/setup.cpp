@@ -1,6 +1,6 @@
 // Qt Quick Test setup for the licence terms dialog: a real local HTTP server
 // serves the terms, a store is injected, and the debug lines are collected.
-#include "CartFixture.h"
+#include "../CartFixture.h"
 #include "DebugCapture.h"
 #include "LocalHttpServer.h"
 #include "Singletons.h"
@@ -50,11 +50,21 @@ public:
         m_store->clearCart();
         CartTestAccess::setCatalogue(
             *m_store, {{.name = "base", .terms = {{"Base EULA", m_server->url("/eula.txt")}}},
-                       {.name = "app", .deps = {"base"}, .terms = {{"App EULA", m_server->url("/codec.txt")}}}});
+                       {.name = "app",
+                        .deps = {"base"},
+                        .terms = {{"App EULA", m_server->url("/codec.txt")}}}});
         CartTestAccess::setDeviceArch(*m_store, QStringLiteral("arm64"));
         m_store->addToCart(QStringLiteral("app"));
         m_store->refreshCart();
         m_store->updateContainerStatus();
+    }
+
+    Q_INVOKABLE void showInfo(const QString &text) { m_store->showInfoMsg(nullptr, text); }
+    Q_INVOKABLE void showError(const QString &text) { m_store->showErrorMsg(nullptr, text); }
+    Q_INVOKABLE void requestFreshHome() { emit m_store->freshHomeRequested(); }
+    Q_INVOKABLE QString shotPathOf(const QString &name) const
+    {
+        return QStringLiteral(CORVANE_BINARY_DIR "/") + name + QStringLiteral(".png");
     }
 
 private:
@@ -72,7 +82,8 @@ public slots:
         Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
         setAppConfig(loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml"))));
         m_server = std::make_unique<LocalHttpServer>();
-        m_server->routeBody(QStringLiteral("/eula.txt"), "EULA text\nwith <b>no</b> markup\n", "text/plain");
+        m_server->routeBody(QStringLiteral("/eula.txt"), "EULA text\nwith <b>no</b> markup\n",
+                            "text/plain");
         m_server->routeBody(QStringLiteral("/codec.txt"), "Codec terms text\n", "text/plain");
         m_store = std::make_unique<ContainerProvider>();
         m_env = std::make_unique<TestEnv>(m_store.get(), m_server.get());
@@ -80,7 +91,10 @@ public slots:
         registerQmlSingletons();
         qmlRegisterSingletonInstance("CorvaneTest", 1, 0, "TestEnv", m_env.get());
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
     void cleanupTestCase()
     {
         m_env.reset();

@@ -1,0 +1,410 @@
+// The installation request end to end: device state arrives as real messages
+// through a mosquitto broker, and the install command is caught on it byte for byte.
+#include "CartFixture.h"
+#include "MosquittoBroker.h"
+#include "MqttTestClient.h"
+#include "models/ConfigModel.h"
+#include "services/ContainerService.h"
+#include "utils/Durations.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace corvane;
+using namespace std::chrono_literals;
+using A = CartTestAccess;
+
+// What the user did on the home and cart screens before pressing Install.
+using CartSteps = std::function<void(ContainerProvider &, MqttTestClient &device)>;
+Q_DECLARE_METATYPE(CartSteps)
+
+struct DeviceState
+{
+    QByteArray installed = "[]";
+    QByteArray capabilities = "[]";
+    QByteArray arch = "arm64";
+    QByteArray version = "";
+};
+Q_DECLARE_METATYPE(DeviceState)
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MosquittoBroker> broker;
+    std::unique_ptr<MqttTestClient> device;
+
+    QList<MqttTestClient::Received> commands() const
+    {
+        QList<MqttTestClient::Received> list;
+        for (const auto &r : device->received())
+            if (!r.topic.startsWith("/corvane/_"))
+                list << r;
+        return list;
+    }
+
+    // Device messages go through the store's own handler, status pass included.
+    void connectWithState(ContainerProvider &store, const DeviceState &state)
+    {
+        store.containerService().ip = "127.0.0.1";
+        store.containerService().connect();
+        QTRY_VERIFY(store.connected());
+        // Retained, as a device keeps its state topics: they arrive whether the
+        // store's subscriptions are complete yet or not.
+        device->publish("/corvane/_installed", state.installed, true);
+        device->publish("/corvane/_capabilities", state.capabilities, true);
+        device->publish("/corvane/_version", state.version, true);
+        device->publish("/corvane/_arch", state.arch, true);
+        const auto names = [](const QByteArray &json) {
+            QStringList list;
+            for (const QJsonValue &v : QJsonDocument::fromJson(json).array())
+                list << v.toString();
+            return list;
+        };
+        QTRY_COMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
+        QTRY_COMPARE(store.installedContainers(), names(state.installed));
+        QTRY_COMPARE(store.deviceCapabilities(), names(state.capabilities));
+        QCOMPARE(store.deviceVersion(), QString::fromUtf8(state.version));
+    }
+
+    // Nothing was published before this point: a later command on the same
+    // connection arrives after anything sent earlier.
+    void verifyNothingSent(ContainerProvider &store)
+    {
+        store.removeContainers({"sentinel"});
+        QTRY_COMPARE(commands().size(), 1);
+        QCOMPARE(commands().first().topic, QString("/corvane/remove"));
+    }
+
+    struct Snapshot
+    {
+        QStringList cart;
+        QStringList rows;
+        bool operator==(const Snapshot &) const = default;
+    };
+    static Snapshot snapshot(const ContainerProvider &store)
+    {
+        Snapshot s{cartSnapshotNames(store), {}};
+        for (const auto &e : store.containers())
+            s.rows << QStringLiteral("%1 cart=%2 version=%3 installed=%4 supported=%5")
+                          .arg(e->name)
+                          .arg(e->inCart)
+                          .arg(e->selectedVersion.value_or("<none>"))
+                          .arg(e->isInstalled)
+                          .arg(e->isSupported);
+        return s;
+    }
+
+    void prepareCart(ContainerProvider &store, const QStringList &added, const CartSteps &steps)
+    {
+        for (const QString &name : added)
+            store.addToCart(name);
+        store.refreshCart();
+        if (steps)
+            steps(store, *device);
+        // The cart screen recomputes the statuses when it is shown.
+        store.updateContainerStatus();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setAppConfig(Configmodel{});
+        durations::subscribeSettle = 50ms;
+        durations::probeDelay = 50ms;
+        durations::freshHomeAfterInstall = 100ms;
+        broker = std::make_unique<MosquittoBroker>();
+        QVERIFY(broker->start());
+        ContainerService::setBrokerPort(broker->port());
+        device = std::make_unique<MqttTestClient>();
+        QVERIFY(device->connect(broker->port()));
+        QVERIFY(device->subscribe("/corvane/#", 2));
+    }
+
+    void init()
+    {
+        ContainerService::instance().reset();
+        device->clear();
+    }
+
+    void cleanupTestCase()
+    {
+        ContainerService::instance().reset();
+        device.reset();
+        broker.reset();
+    }
+
+    void command_data()
+    {
+        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<DeviceState>("state");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<CartSteps>("steps");
+        QTest::addColumn<QByteArray>("payload");
+
+        const EntrySpec base{.name = "base"};
+        const EntrySpec app{.name = "app", .deps = {"base"}};
+        QTest::newRow("dependency after its entry in the catalogue: listed first, latest")
+            << QList<EntrySpec>{app, base} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << CartSteps() << QByteArray(R"(["base:latest","app:1.0"])");
+        QTest::newRow("dependency before its entry: its own version")
+            << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << CartSteps() << QByteArray(R"(["base:1.0","app:1.0"])");
+        QTest::newRow("dependency removed from the cart is still sent")
+            << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << CartSteps([](auto &s, auto &) { s.removeFromCartByName("base"); })
+            << QByteArray(R"(["base:latest","app:1.0"])");
+        QTest::newRow("installed dependency not listed")
+            << QList<EntrySpec>{base, app} << DeviceState{.installed = R"(["base"])"}
+            << QStringList{"app"} << CartSteps() << QByteArray(R"(["app:latest"])");
+        QTest::newRow("shared dependency once, by loose name")
+            << QList<EntrySpec>{{"a", {"shared"}}, {"b", {" Shared"}}, {"shared"}} << DeviceState{}
+            << QStringList{"a", "b"}
+            << CartSteps([](auto &s, auto &) { s.removeFromCartByName("shared"); })
+            << QByteArray(R"(["shared:latest","a:latest","b:latest"])");
+        QTest::newRow("two catalogue entries of one loose name, first text wins")
+            << QList<EntrySpec>{{"Tool"}, {"tool "}} << DeviceState{.version = "1.0"}
+            << QStringList{"tool"}
+            << CartSteps([](auto &s, auto &) { s.setSelectedVersion(1, "2.0"); })
+            << QByteArray(R"(["Tool:1.0"])");
+        QTest::newRow("picked version")
+            << QList<EntrySpec>{{"app"}} << DeviceState{} << QStringList{"app"}
+            << CartSteps([](auto &s, auto &) { s.setSelectedVersion(0, "1.0"); })
+            << QByteArray(R"(["app:1.0"])");
+        QTest::newRow("no chosen version: first offered")
+            << QList<EntrySpec>{{"app"}} << DeviceState{} << QStringList{"app"}
+            << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); })
+            << QByteArray(R"(["app:2.0"])");
+        QTest::newRow("no chosen version, none offered: latest")
+            << QList<EntrySpec>{{.name = "app", .versions = {}}} << DeviceState{}
+            << QStringList{"app"}
+            << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); })
+            << QByteArray(R"(["app:latest"])");
+        QTest::newRow("unknown dependency: latest")
+            << QList<EntrySpec>{{"app", {"ghost"}}} << DeviceState{} << QStringList{"app"}
+            << CartSteps() << QByteArray(R"(["ghost:latest","app:latest"])");
+        // "Base" is installed under another spelling: not listed, and the flags
+        // it leaves keep the following unknown dependency out too.
+        QTest::newRow("flags carry over to the next dependency")
+            << QList<EntrySpec>{{"Base"}, {"app", {"base", "ghost"}}}
+            << DeviceState{.installed = R"(["Base"])"} << QStringList{"app"} << CartSteps()
+            << QByteArray(R"(["app:latest"])");
+        QTest::newRow("conflicts and arch messages do not stop an entry")
+            << QList<EntrySpec>{{.name = "app", .conflicts = {"other"}, .arch = {"x86"}}, {"other"}}
+            << DeviceState{.installed = R"(["other"])"} << QStringList{"app"} << CartSteps()
+            << QByteArray(R"(["app:latest"])");
+        QTest::newRow("installed and unsupported entries pass without a word")
+            << QList<EntrySpec>{{"app"}, {.name = "cam", .caps = {"camera"}}, {"ok"}}
+            << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app", "cam", "ok"}
+            << CartSteps([](auto &s, auto &d) {
+                   // Installed after it went into the cart.
+                   d.publish("/corvane/_installed", R"(["app"])", false);
+                   QTRY_COMPARE(s.installedContainers(), QStringList{"app"});
+               })
+            << QByteArray(R"(["ok:latest"])");
+        QTest::newRow("nothing takes part: empty list")
+            << QList<EntrySpec>{{.name = "cam", .caps = {"camera"}}}
+            << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"cam"} << CartSteps()
+            << QByteArray("[]");
+    }
+
+    void command()
+    {
+        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(DeviceState, state);
+        QFETCH(QStringList, added);
+        QFETCH(CartSteps, steps);
+        QFETCH(QByteArray, payload);
+
+        ContainerProvider store;
+        A::setCatalogue(store, catalogue);
+        connectWithState(store, state);
+        prepareCart(store, added, steps);
+
+        QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
+        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
+        QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);
+        store.onInstall(nullptr);
+
+        QTRY_COMPARE(commands().size(), 1);
+        const auto sent = commands().first();
+        QCOMPARE(sent.topic, QString("/corvane/install"));
+        QCOMPARE(sent.payload, payload);
+        QCOMPARE(sent.qos, 2);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(infos.count(), 1);
+        const int count = payload == "[]" ? 0 : int(payload.count(',')) + 1;
+        QCOMPARE(infos.at(0).at(0).toString(),
+                 QStringLiteral("Initiated installation of %1 container(s).").arg(count));
+        // The cart is emptied at once; the fresh home screen follows after the wait.
+        QVERIFY(inCartNames(store).isEmpty());
+        QVERIFY(store.cart().isEmpty());
+        for (const auto &e : store.containers())
+            QVERIFY(!e->selectedVersion.has_value());
+        QCOMPARE(freshHome.count(), 0);
+        QVERIFY(freshHome.wait(2000));
+        QCOMPARE(freshHome.count(), 1);
+    }
+
+    void refusal_data()
+    {
+        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<DeviceState>("state");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("notice");
+
+        QTest::newRow("unsupported dependency")
+            << QList<EntrySpec>{{"ok"}, {.name = "cam", .caps = {"camera"}}, {"app", {"cam"}}}
+            << DeviceState{.capabilities = R"(["gpu"])", .version = "1.0"}
+            << QStringList{"ok", "app"} << "app depend on cam which isn't supported by device.";
+        QTest::newRow("unsupported dependency after a listed one")
+            << QList<EntrySpec>{{"base"},
+                                {.name = "cam", .caps = {"camera"}},
+                                {"app", {"base", "Cam"}}}
+            << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app"}
+            << "app depend on Cam which isn't supported by device.";
+    }
+
+    // A refusal sends nothing and leaves the cart, the flags and the versions.
+    void refusal()
+    {
+        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(DeviceState, state);
+        QFETCH(QStringList, added);
+        QFETCH(QString, notice);
+
+        ContainerProvider store;
+        A::setCatalogue(store, catalogue);
+        connectWithState(store, state);
+        prepareCart(store, added, {});
+        const Snapshot before = snapshot(store);
+        QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
+        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
+        QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);
+
+        store.onInstall(nullptr);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), notice);
+        QCOMPARE(infos.count(), 0);
+        QCOMPARE(snapshot(store), before);
+        verifyNothingSent(store);
+        QTest::qWait(int(durations::freshHomeAfterInstall.count()) + 100);
+        QCOMPARE(freshHome.count(), 0);
+    }
+
+    void terms()
+    {
+        const QList<std::pair<QString, QString>> baseTerms{
+            {"Base EULA", "http://127.0.0.1:9/base"}};
+        const QList<std::pair<QString, QString>> appTerms{{"Codec", "http://127.0.0.1:9/codec"},
+                                                          {"EULA", "http://127.0.0.1:9/eula"}};
+        const QList<EntrySpec> catalogue{
+            {.name = "installed", .terms = {{"Old", "http://127.0.0.1:9/old"}}},
+            {.name = "base", .terms = baseTerms},
+            {.name = "app", .deps = {"installed", "base"}, .terms = appTerms},
+            {.name = "other", .deps = {"base"}}};
+        for (const bool accept : {false, true}) {
+            device->clear();
+            ContainerProvider store;
+            A::setCatalogue(store, catalogue);
+            connectWithState(store, {.installed = R"(["installed"])", .version = "1.0"});
+            prepareCart(store, {"app", "other"}, {});
+            const Snapshot before = snapshot(store);
+
+            QList<QVariantList> asked;
+            connect(&store, &ContainerProvider::additionalLicenseRequested, &store,
+                    [&](const QVariantList &terms) {
+                        asked << terms;
+                        // The dialog answers later, on its own turn.
+                        QTimer::singleShot(
+                            0, &store, [&store, accept] { store.answerAdditionalLicense(accept); });
+                    });
+            QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
+            QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
+            store.onInstall(nullptr);
+            QVERIFY(store.installPending());
+            QCOMPARE(asked.size(), 1);
+            // The installed dependency's terms are not asked for; base's once.
+            QStringList titles;
+            for (const QVariant &item : asked.first())
+                titles << item.toMap().value("title").toString();
+            QCOMPARE(titles, QStringList({"base requires Base EULA", "app requires Codec",
+                                          "app requires EULA"}));
+            QCOMPARE(asked.first().at(1).toMap().value("address").toString(),
+                     QString("http://127.0.0.1:9/codec"));
+            // The catalogue's own terms maps stay as the catalogue gave them.
+            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms,
+                     baseTerms);
+            QCOMPARE(store.containers().at(2)->archSpecific.first().second.additionalTerms,
+                     appTerms);
+
+            QTRY_VERIFY(!store.installPending());
+            if (accept) {
+                QTRY_COMPARE(commands().size(), 1);
+                QCOMPARE(commands().first().payload,
+                         QByteArray(R"(["base:1.0","app:1.0","other:1.0"])"));
+                QCOMPARE(infos.count(), 1);
+                QCOMPARE(infos.at(0).at(0).toString(),
+                         QString("Initiated installation of 3 container(s)."));
+                QVERIFY(inCartNames(store).isEmpty());
+            } else {
+                QCOMPARE(errors.count(), 1);
+                QCOMPARE(errors.at(0).at(0).toString(), QString("Additional terms not accepted."));
+                QCOMPARE(snapshot(store), before);
+                verifyNothingSent(store);
+            }
+            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms,
+                     baseTerms);
+        }
+    }
+
+    void refusedTermsNoticeOnlyWhileCartScreenShown()
+    {
+        ContainerProvider store;
+        A::setCatalogue(store, {{.name = "app", .terms = {{"EULA", "http://127.0.0.1:9/eula"}}}});
+        connectWithState(store, {});
+        prepareCart(store, {"app"}, {});
+        connect(&store, &ContainerProvider::additionalLicenseRequested, &store, [] {});
+        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
+        auto *cartScreen = new QObject;
+        store.onInstall(cartScreen);
+        // A second press while the dialog is open starts nothing.
+        store.onInstall(cartScreen);
+        QVERIFY(store.installPending());
+        delete cartScreen;
+        store.answerAdditionalLicense(false);
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(!store.installPending());
+        QCOMPARE(inCartNames(store), QStringList{"app"});
+    }
+
+    void withoutDialogNothingIsAccepted()
+    {
+        ContainerProvider store;
+        A::setCatalogue(store, {{.name = "app", .terms = {{"EULA", "http://127.0.0.1:9/eula"}}}});
+        connectWithState(store, {});
+        prepareCart(store, {"app"}, {});
+        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
+        store.onInstall(nullptr);
+        QCOMPARE(errors.count(), 1);
+        verifyNothingSent(store);
+    }
+
+    void transformTerms()
+    {
+        using R = ContainerProvider::TermsRecord;
+        const QList<R> records{R{{"A", "u1"}, {"name", "one"}, {"B", "u2"}},
+                               R{{"name", "two"}, {"A", "u3"}}, R{{"A", "u4"}, {"name", "one"}}};
+        const QList<std::pair<QString, QString>> expected{
+            {"one requires A", "u4"}, {"one requires B", "u2"}, {"two requires A", "u3"}};
+        QCOMPARE(ContainerProvider::transformTerms(records), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "test_install.moc"
