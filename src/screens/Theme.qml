@@ -26,7 +26,4 @@ QtObject {
 
     // Asset paths as image sources.
     function assetUrl(path) { return "file://" + AppConfig.assetRoot + "/" + String(path).replace(/^assets\//, "") }
-
-    // Fixed, not configurable: the status line of an authenticated device.
-    readonly property color statusGreen: "#4CAF50"
 }

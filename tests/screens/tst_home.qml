@@ -357,6 +357,11 @@ TestCase {
         TestSupport.deviceMessage("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
         const label = findChild(home(win), "statusLabel")
         tryCompare(label, "text", data.text)
-        compare(findChild(home(win), "statusBox").color, data.green ? Theme.statusGreen : Theme.tertiaryYellow)
+        compare(findChild(home(win), "statusBox").color, data.green ? Theme.noticeGreen : Theme.tertiaryYellow)
+    }
+
+    function test_searchBarTakesTheContextLast() {
+        const win = openWindow()
+        compare(Store.context, home(win).searchBar)
     }
 }

@@ -28,7 +28,7 @@ Item {
             width: Math.min(label.implicitWidth + 28, band.width)
             height: label.implicitHeight + 8
             radius: height / 2
-            color: Store.authenticated ? Theme.statusGreen : Theme.tertiaryYellow
+            color: Store.authenticated ? Theme.noticeGreen : Theme.tertiaryYellow
 
             Label {
                 id: label
