@@ -1,7 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the launcher.
+# Installs what is missing, builds and starts the launcher. Unless something
+# already listens on 127.0.0.1:1883, it also starts a mosquitto broker there
+# and the device simulator on it, so every device feature can be tried
+# without hardware; both stop when the launcher ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-exec build/dev/bin/corvane-launcher "$@"
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+if (exec 3<>/dev/tcp/127.0.0.1/1883) 2>/dev/null; then
+  echo "Port 127.0.0.1:1883 is taken: using whatever listens there, no simulator started."
+else
+  mosquitto_bin="$(command -v mosquitto || echo /usr/sbin/mosquitto)"
+  conf="$(mktemp --suffix=.conf)"
+  printf 'listener 1883 127.0.0.1\nallow_anonymous true\n' > "$conf"
+  "$mosquitto_bin" -c "$conf" >/dev/null 2>&1 &
+  pids+=($!)
+  build/dev/bin/corvane-device-sim --host 127.0.0.1 --port 1883 2>/dev/null &
+  pids+=($!)
+  echo "Device simulator running on the broker 127.0.0.1:1883."
+  echo "In the launcher's device panel enter the address 127.0.0.1 (any user name and token) and press Authenticate."
+fi
+
+build/dev/bin/corvane-launcher "$@"

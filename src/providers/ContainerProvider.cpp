@@ -12,8 +12,10 @@ ContainerProvider::ContainerProvider(QObject *parent)
     m_containerService = &ContainerService::instance();
 
     // [creation: device link]
+    registerDeviceHandlers();
 
     // [creation: discovery]
+    subscribeToDiscovery();
 }
 
 ContainerProvider::~ContainerProvider() = default;

@@ -73,6 +73,10 @@ class ContainerProvider : public QObject
     Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
 
     // [properties: device link]
+    // How long the notices stay, for the components that show them (milliseconds).
+    Q_PROPERTY(int sideNavNoticeDuration READ sideNavNoticeDuration CONSTANT FINAL)
+    Q_PROPERTY(int errorBarDuration READ errorBarDuration CONSTANT FINAL)
+    Q_PROPERTY(int errorDialogAutoCloseDuration READ errorDialogAutoCloseDuration CONSTANT FINAL)
 
     // [properties: catalogue]
     // The side bar's tree, sections in side-bar order, each
@@ -81,6 +85,12 @@ class ContainerProvider : public QObject
     Q_PROPERTY(QVariantList categoryTree READ categoryTree NOTIFY categoryTreeChanged FINAL)
 
     // [properties: cart and installation]
+    // Entries whose `inCart` is set: the truth, while `cart` is the last snapshot.
+    Q_PROPERTY(int cartCount READ cartCount NOTIFY cartCountChanged FINAL)
+    // An installation request waits for the additional licence terms answer.
+    Q_PROPERTY(bool installPending READ installPending NOTIFY installPendingChanged FINAL)
+    // How long the installation notices stay.
+    Q_PROPERTY(int noticeMs READ noticeMs CONSTANT FINAL)
 
     // [properties: discovery]
 
@@ -147,6 +157,25 @@ public:
     void onConnectingStatusChanged(bool value);
 
     // [operations: device link]
+    void onMessage(const QString &topic, const QString &message);
+    void onConnectionStatusChanged(bool value);
+    Q_INVOKABLE void showErrorDialog(QObject *context);
+    void displayErrors(const QStringList &errors);
+    // A notice host (the window) is up: what waited for it is shown now.
+    Q_INVOKABLE void noticeHostReady();
+
+    Q_INVOKABLE void installContainers(const QStringList &names);
+    Q_INVOKABLE void removeContainers(const QStringList &names);
+    Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
+    Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
+    Q_INVOKABLE void emmc_install(bool sdcard);
+    Q_INVOKABLE void authentication(const QString &userName, const QString &token, const QString &address);
+    Q_INVOKABLE void showSidNavMsg(const QString &text);
+    Q_INVOKABLE void createReverseTunnel();
+
+    int sideNavNoticeDuration() const;
+    int errorBarDuration() const;
+    int errorDialogAutoCloseDuration() const;
 
     // [operations: catalogue]
     // Loads the catalogue into the store; notifies once at the end.
@@ -179,8 +208,43 @@ public:
     FilterChoices filterChoices() const;
 
     // [operations: cart and installation]
+    // One per-architecture terms map with "name" set to the container's name.
+    using TermsRecord = QList<std::pair<QString, QString>>;
+
+    int cartCount() const { return m_cartCount; }
+    bool installPending() const { return bool(m_licenseAnswer); }
+    int noticeMs() const;
+
+    Q_INVOKABLE void addToCart(const QString &name);
+    Q_INVOKABLE void removeFromCartByName(const QString &name);
+    Q_INVOKABLE void refreshCart();
+    Q_INVOKABLE void clearCart();
+    // Support, installed, being installed and messages of every entry; callers notify.
+    Q_INVOKABLE void updateContainerStatus();
+    QString getSafeArchitecture(const ContainerModel &entry) const;
+    // For screens, by name (the first entry matching): the architecture above and
+    // the versions of the entry's record for it.
+    Q_INVOKABLE QString safeArchitectureOf(const QString &name) const;
+    Q_INVOKABLE QStringList safeArchVersionsOf(const QString &name) const;
+    // The cart screen's version choice; deliberately no notification.
+    Q_INVOKABLE void setSelectedVersion(int cartRow, const QString &version);
+
+    // Sends the cart to the device; `context` is the cart screen (notices only
+    // while it is still shown).
+    Q_INVOKABLE void onInstall(QObject *context = nullptr);
+    // The terms dialog's answer to `additionalLicenseRequested`.
+    Q_INVOKABLE void answerAdditionalLicense(bool accepted);
+    void additionalLicenseAlert(QObject *context, const QList<TermsRecord> &records,
+                                std::function<void(bool)> done);
+    static QList<std::pair<QString, QString>> transformTerms(const QList<TermsRecord> &records);
+    void showInfoMsg(QObject *context, const QString &text);
+    void showErrorMsg(QObject *context, const QString &text);
 
     // [operations: discovery]
+    // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
+    Q_INVOKABLE void serviceDiscovery();
+    // The discovery handler: a new name goes to the end, a known one keeps its place.
+    void addDiscoveredDevice(const QString &name, const QString &address);
 
 signals:
     // The store changed: observers read what they need again.
@@ -218,6 +282,9 @@ signals:
     void discoveredDevicesChanged();
 
     // [signals: device link]
+    void sidNavMessage(const QString &text);       // green notice from the device panel
+    void errorsToShow(const QStringList &lines);   // the device error bar, one text per line
+    void errorDialogRequested();                   // the unsupported-base-image dialog
 
     // [signals: catalogue]
     void categoryTreeChanged();
@@ -227,6 +294,15 @@ signals:
     void displayUpdateInfo(const QString &publishedBuild, int durationMs);
 
     // [signals: cart and installation]
+    void cartCountChanged();
+    void installPendingChanged();
+    // Short notices at the bottom of the current screen.
+    void infoMsgShown(const QString &text);
+    void errorMsgShown(const QString &text);
+    // Open the terms dialog; each element {"title", "address"}. Answer with answerAdditionalLicense.
+    void additionalLicenseRequested(const QVariantList &terms);
+    // Replace every screen with a new home screen.
+    void freshHomeRequested();
 
     // [signals: discovery]
 
@@ -284,6 +360,10 @@ private:
     QStringList m_screensAvailable;
 
     // [members: device link]
+    void registerDeviceHandlers();
+    bool m_noticeHostReady = false;
+    QList<QStringList> m_pendingErrors;
+    bool m_pendingErrorDialog = false;
 
     // [members: catalogue]
     Categories m_categories;
@@ -297,8 +377,14 @@ private:
     friend struct CatalogueTestAccess;
 
     // [members: cart and installation]
+    int m_cartCount = 0;
+    friend class CartTestAccess; // tests set the catalogue and device fields directly
+    std::function<void(bool)> m_licenseAnswer;
+    void cartStatusChanged();
+    void finishInstall(const QStringList &installList);
 
     // [members: discovery]
+    void subscribeToDiscovery();
 };
 
 } // namespace corvane

@@ -30,4 +30,25 @@ ApplicationWindow {
         anchors.fill: parent
         initialItem: HomeScreen {}
     }
+
+    // The installation request's dialog, notices and return to a fresh home screen.
+    Component {
+        id: freshHome
+        HomeScreen {}
+    }
+    AdditionalLicenseDialog {
+        id: licenseDialog
+        onAnswered: accepted => Store.answerAdditionalLicense(accepted)
+    }
+    CartNotice {
+        id: cartNotice
+    }
+    Connections {
+        target: Store
+        function onAdditionalLicenseRequested(terms) { licenseDialog.show(terms) }
+        function onInfoMsgShown(text) { cartNotice.showInfo(text) }
+        function onErrorMsgShown(text) { cartNotice.showError(text) }
+        function onFreshHomeRequested() { stack.replace(null, freshHome) }
+    }
+    DeviceNotices {}
 }

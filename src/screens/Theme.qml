@@ -17,6 +17,16 @@ QtObject {
     readonly property color tertiaryYellow: AppConfig.tertiaryYellow
     readonly property color tertiaryBlack: AppConfig.tertiaryBlack
 
+    // Fixed colours of the installation notices and the licence terms titles.
+    readonly property color noticeAmber: "#ebc950"
+    readonly property color plainBlack: "#000000"
+    // Fixed notice colours outside the palette.
+    readonly property color noticeGreen: "#4CAF50"
+    readonly property color errorRed: "#F44336"
+
     // Asset paths as image sources.
     function assetUrl(path) { return "file://" + AppConfig.assetRoot + "/" + String(path).replace(/^assets\//, "") }
+
+    // Fixed, not configurable: the status line of an authenticated device.
+    readonly property color statusGreen: "#4CAF50"
 }

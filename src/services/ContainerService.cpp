@@ -1,5 +1,7 @@
 #include "services/ContainerService.h"
 
+#include "models/ConfigModel.h"
+
 namespace corvane {
 
 ContainerService &ContainerService::instance()
@@ -8,7 +10,19 @@ ContainerService &ContainerService::instance()
     return *service;
 }
 
-ContainerService::ContainerService() = default;
+ContainerService::ContainerService()
+{
+    // Start-up connections try practically without end.
+    if (appConfig().isLocal) {
+        maxConnectionAttempts = 16777215;
+        connect();
+    }
+    if (appConfig().autoConnect && !appConfig().autoConnectTo.isEmpty()) {
+        ip = appConfig().autoConnectTo;
+        maxConnectionAttempts = 16777215;
+        connect();
+    }
+}
 
 void ContainerService::notifyMessageAllListeners(const QString &topic, const QString &message)
 {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "services/MqttConnection.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -38,6 +42,29 @@ public:
     void nofityAllConnectingListerners(bool value);
 
     // [operations: device link]
+    // The device's broker port; tests point it elsewhere.
+    static void setBrokerPort(int port);
+    static int brokerPort();
+    // libmosquitto refuses keep-alives below 5 s, so 5 s it is (the device asks for 2).
+    static constexpr int keepAliveSeconds = 5;
+    // The device state topics, in subscription order.
+    static const QStringList &deviceTopics();
+
+    QString ip = QStringLiteral("127.0.0.1");
+    bool isConnected = false;
+    int maxConnectionAttempts = 3;
+
+    // Starts a new client for `ip`; outcome only through the listeners.
+    void connect();
+    void disconnect();
+    void subscribeTopics();
+    // The current client, or null before the first connect.
+    MqttConnection *client() const { return m_client; }
+    bool clientConnected() const;
+    bool publish(const QString &topic, const QByteArray &payload, int qos, bool retain);
+
+    // Back to a fresh service (no client, no listeners, no pending probe): for test fixtures.
+    void reset();
 
     // [operations: catalogue]
     using Catalogue = std::vector<std::unique_ptr<ContainerModel>>;
@@ -58,6 +85,11 @@ private:
     Q_DISABLE_COPY_MOVE(ContainerService)
 
     // [members: device link]
+    void onClientConnected();
+    void adoptClient(MqttConnection *client);
+    QPointer<MqttConnection> m_client;
+    bool m_forwarding = false;
+    quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
 
     // [members: catalogue]
     QNetworkAccessManager *m_network = nullptr;

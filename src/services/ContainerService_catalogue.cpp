@@ -189,7 +189,7 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
     }
 
     QNetworkReply *reply = networkAccess().get(getRequest(url));
-    connect(reply, &QNetworkReply::finished, this, [reply, finish] {
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish] {
         reply->deleteLater();
         const QNetworkReply::NetworkError error = reply->error();
         if (isTransportFailure(error)) {
@@ -232,7 +232,7 @@ void ContainerService::getBuildnumber(QObject *context, std::function<void(QStri
         return;
     }
     QNetworkReply *reply = networkAccess().get(getRequest(url));
-    connect(reply, &QNetworkReply::finished, this, [reply, finish] {
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (reply->error() != QNetworkReply::NoError || status.toInt() != 200) {

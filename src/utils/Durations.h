@@ -18,6 +18,10 @@ inline ms errorDialogAutoClose{10000};
 inline ms mdnsLookupTimeout{5000};    // per DNS-SD lookup
 inline ms updateNotice{10000};
 inline ms freshHomeAfterInstall{1000};
+inline ms cartNotice{4000};         // info and warning notices of an installation request
 inline ms drawerSlide{300};
+inline ms reconnectRetry{1000};       // between reconnection attempts after a socket error
+inline ms mqttHousekeeping{500};      // keep-alive bookkeeping while connected
+inline ms errorBarVisible{4000};      // the device error bar
 
 } // namespace corvane::durations

@@ -1,6 +1,7 @@
 #include "ActivityDetector.h"
 #include "DebugCapture.h"
 #include "MyApp.h"
+#include "WindowSetup.h"
 #include "Singletons.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
@@ -87,6 +88,28 @@ private slots:
         QTest::qWait(700);
         QVERIFY(!exited);
         QVERIFY(!app.timerActive());
+    }
+
+    void windowPreparation()
+    {
+        QQuickWindow plain;
+        plain.resize(640, 400);
+        Configmodel config;
+        config.windowManagerWait = false; // no effect without fullScreen
+        configureWindows(&plain, config);
+        QCOMPARE(plain.size(), QSize(640, 400));
+        QVERIFY(!(plain.windowStates() & Qt::WindowFullScreen));
+
+        for (bool wait : {true, false}) {
+            QQuickWindow window;
+            window.resize(1024, 700);
+            window.showMaximized();
+            config.fullScreen = true;
+            config.windowManagerWait = wait;
+            configureWindows(&window, config);
+            QTRY_VERIFY(window.windowStates() & Qt::WindowFullScreen);
+            QVERIFY(!(window.windowStates() & Qt::WindowMaximized));
+        }
     }
 
     void pressesAnywhereReachTheTimer()

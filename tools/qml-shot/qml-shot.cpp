@@ -2,13 +2,9 @@
 // Starts the launcher's window (or FILE.qml) with the shipped configuration,
 // waits for it to settle, and saves a grab of the window.
 #include "MyApp.h"
-#include "Singletons.h"
-#include "models/ConfigModel.h"
-#include "utils/Assets.h"
+#include "Startup.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -42,22 +38,11 @@ int main(int argc, char *argv[])
         }
     }
 
-    setAppConfig(loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml"))));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    MyApp root;
-    root.setExitHandler([](int) {});
-    setQmlApp(&root);
-    setQmlStore(root.containerProvider());
-    registerQmlSingletons();
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(qml);
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
-        return 1;
+    Launcher launcher;
+    if (const int failed = startLauncher(launcher, qml))
+        return failed;
+    launcher.root->setExitHandler([](int) {}); // a screenshot run never quits on idle
+    QQuickWindow *window = launcher.window;
     window->resize(size);
     window->show();
     QTimer::singleShot(settle, &app, [&] {

@@ -1,0 +1,182 @@
+// From a keystroke in the search field to the next frame of the updated grid,
+// with a catalogue of 2,000 entries. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/dev/bench/screens/bench_home_search
+#include "MyApp.h"
+#include "Singletons.h"
+#include "home/ContainerImageProvider.h"
+#include "models/ConfigModel.h"
+#include "utils/Assets.h"
+#include "utils/IconMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <zlib.h>
+
+Q_IMPORT_QML_PLUGIN(CorvanePlugin)
+
+using namespace corvane;
+
+namespace {
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&s, uLong(data.size()))), Qt::Uninitialized);
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(int(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+QByteArray catalogue(int entries)
+{
+    const char *sections[] = {"Graphics", "Networking", "Industrial", "Monitoring", "Demos"};
+    const char *licences[] = {"MIT", "Apache-2.0", "GPL-3.0", "MPL-2.0", "BSD-3-Clause"};
+    QJsonObject doc;
+    for (int i = 0; i < entries; ++i) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 37 % 360, 180, 200));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        image.save(&png, "PNG");
+        const QString name = QStringLiteral("container-%1").arg(i, 4, 10, QLatin1Char('0'));
+        doc.insert(name, QJsonObject{
+            {"arch", QJsonArray{"arm64", "amd64"}},
+            {"summary", QStringLiteral("Generated entry number %1 for the search benchmark").arg(i)},
+            {"picture", QString::fromLatin1(gzip(png.data()).toBase64())},
+            {"dependencies.mandatory", QJsonArray{}},
+            {"dependencies.recommended", QJsonArray{}},
+            {"categories", QJsonArray{"bench"}},
+            {"conflicts", QJsonArray{}},
+            {"capabilities", QJsonArray{}},
+            {"versions", QJsonArray{"1.0"}},
+            {"license", licences[i % 5]},
+            {"section", QJsonArray{QJsonObject{{"name", sections[i % 5]}, {"icon", "apps"}}}},
+            {"arch.specific", QJsonObject{{"arm64", QJsonObject{{"public", i % 2 == 0},
+                                                                 {"size", 10485760},
+                                                                 {"versions", QJsonArray{"1.0"}},
+                                                                 {"additionalterms", QJsonObject{}}}}}},
+        });
+    }
+    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<MyApp> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+    QQuickItem *search = nullptr;
+    QQuickItem *grid = nullptr;
+};
+
+Fixture *g_fixture = nullptr;
+
+// Runs events until the window has drawn a frame.
+void waitForFrame(QQuickWindow *window)
+{
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    window->update();
+    loop.exec();
+}
+
+void BM_KeystrokeToGrid(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    const int all = f.grid->property("count").toInt();
+    bool typed = false;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(f.window, typed ? Qt::Key_Backspace : Qt::Key_7);
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        typed = !typed;
+        const int shown = f.grid->property("count").toInt();
+        if (typed == (shown == all))
+            state.SkipWithError("the grid did not follow the search field");
+    }
+    state.counters["entries"] = all;
+}
+BENCHMARK(BM_KeystrokeToGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication qapp(argc, argv);
+    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+    Fixture fixture;
+    g_fixture = &fixture;
+
+    const QString path = fixture.dir.filePath(QStringLiteral("catalogue.json"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(catalogue(2000));
+    file.close();
+    Configmodel config = loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
+    config.dataUrl = path;
+    config.isLocal = true; // no update check
+    setAppConfig(config);
+
+    registerIconFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    fixture.app = std::make_unique<MyApp>();
+    fixture.app->setExitHandler([](int) {});
+    setQmlApp(fixture.app.get());
+    setQmlStore(fixture.app->containerProvider());
+    registerQmlSingletons();
+    fixture.engine = std::make_unique<QQmlApplicationEngine>();
+    fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    fixture.engine->addImageProvider(QStringLiteral("container"),
+                                     new ContainerImageProvider(fixture.app->containerProvider()));
+    fixture.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
+    fixture.window = qobject_cast<QQuickWindow *>(fixture.engine->rootObjects().value(0));
+    if (!fixture.window)
+        return 1;
+    fixture.window->resize(1280, 800);
+    fixture.window->show();
+    auto *store = fixture.app->containerProvider();
+    QElapsedTimer loading;
+    loading.start();
+    while (store->isLoading() && loading.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    fixture.search = fixture.window->findChild<QQuickItem *>(QStringLiteral("searchField"));
+    fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
+    if (!fixture.search || !fixture.grid || store->isLoading())
+        return 1;
+    waitForFrame(fixture.window);
+    fixture.search->forceActiveFocus();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The commands the launcher publishes to the device. Fire and forget: the
+// outcome comes back on the device's state topics.
+#include "providers/ContainerProvider.h"
+
+#include "models/ConfigModel.h"
+#include "services/ContainerService.h"
+#include "services/DeviceWire.h"
+#include "services/ReverseTunnel.h"
+#include "utils/Durations.h"
+
+#include <boost/json.hpp>
+
+#include <QTimer>
+
+namespace corvane {
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr int commandQos = 2;
+
+json::array textArray(const QStringList &texts)
+{
+    json::array array;
+    for (const QString &text : texts)
+        array.push_back(wire::jsonText(text));
+    return array;
+}
+
+// Publishes only on a connected client; returns whether it did.
+bool publishCommand(ContainerService &service, const QString &topic, const json::value &payload)
+{
+    if (!service.clientConnected())
+        return false;
+    service.publish(topic, wire::encode(wire::compact(payload)), commandQos, false);
+    return true;
+}
+
+} // namespace
+
+void ContainerProvider::installContainers(const QStringList &names)
+{
+    publishCommand(*m_containerService, QStringLiteral("/corvane/install"), textArray(names));
+}
+
+void ContainerProvider::removeContainers(const QStringList &names)
+{
+    if (publishCommand(*m_containerService, QStringLiteral("/corvane/remove"), textArray(names)))
+        showSidNavMsg(names.value(0) + QStringLiteral(" was removed."));
+}
+
+void ContainerProvider::startOrStop(const QStringList &names, bool start)
+{
+    const QString command = start ? QStringLiteral("start") : QStringLiteral("stop");
+    if (publishCommand(*m_containerService, QStringLiteral("/corvane/") + command,
+                       textArray(names)))
+        showSidNavMsg(names.value(0) + QStringLiteral(" was ") +
+                      (start ? QStringLiteral("started") : QStringLiteral("stopped.")));
+}
+
+void ContainerProvider::screenChange(const QString &containerName, const QString &screenName)
+{
+    json::object assignment;
+    const QByteArray key = containerName.toUtf8();
+    assignment[json::string_view(key.constData(), std::size_t(key.size()))] =
+        wire::jsonText(screenName);
+    publishCommand(*m_containerService, QStringLiteral("/corvane/screens"), assignment);
+}
+
+void ContainerProvider::emmc_install(bool sdcard)
+{
+    json::object request;
+    request["install"] = true;
+    request["sdcard"] = sdcard;
+    publishCommand(*m_containerService, QStringLiteral("/corvane/replicate"), request);
+}
+
+void ContainerProvider::authentication(const QString &userName, const QString &token,
+                                       const QString &address)
+{
+    assign(m_deviceIp, std::optional<QString>(address), &ContainerProvider::deviceIpChanged);
+    m_containerService->ip = address;
+    notify();
+
+    const auto publishCredentials = [this, userName, token, address] {
+        json::object credentials;
+        credentials["user"] = wire::jsonText(userName);
+        credentials["pwd"] = wire::jsonText(QString::fromLatin1(token.toUtf8().toBase64()));
+        credentials["ip"] = wire::jsonText(address);
+        publishCommand(*m_containerService, QStringLiteral("/corvane/authenticate"), credentials);
+    };
+
+    // In local mode the launcher stays on the broker of its own machine.
+    if (appConfig().isLocal) {
+        publishCredentials();
+        return;
+    }
+    if (m_containerService->isConnected)
+        m_containerService->disconnect();
+    m_containerService->connect();
+    QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this, publishCredentials);
+}
+
+void ContainerProvider::showSidNavMsg(const QString &text)
+{
+    emit sidNavMessage(text);
+}
+
+void ContainerProvider::createReverseTunnel()
+{
+    // A new one per request: every request starts all three tunnels again.
+    auto *tunnel = new ReverseTunnel(this);
+    QObject::connect(tunnel, &ReverseTunnel::finished, tunnel, &QObject::deleteLater);
+    tunnel->createReverseTunnel(m_containerService->ip);
+}
+
+} // namespace corvane

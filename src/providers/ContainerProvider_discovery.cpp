@@ -1,0 +1,40 @@
+#include "providers/ContainerProvider.h"
+
+#include "services/ServiceDiscovery.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace corvane {
+
+void ContainerProvider::subscribeToDiscovery()
+{
+    // The event outlives any store (tests make many): a released store is skipped.
+    onDnsSDDiscovered().subscribe(
+        [store = QPointer<ContainerProvider>(this)](const DnsSDEntry &entry) {
+            if (store)
+                store->addDiscoveredDevice(entry.name, entry.address);
+        });
+}
+
+void ContainerProvider::serviceDiscovery()
+{
+    corvane::serviceDiscovery();
+}
+
+void ContainerProvider::addDiscoveredDevice(const QString &name, const QString &address)
+{
+    const auto known = std::find_if(m_discoveredDevices.begin(), m_discoveredDevices.end(),
+                                    [&name](const auto &device) { return device.first == name; });
+    if (known == m_discoveredDevices.end()) {
+        m_discoveredDevices.append({name, address});
+        emit discoveredDevicesChanged();
+    } else if (known->second != address) {
+        known->second = address;
+        emit discoveredDevicesChanged();
+    }
+    notify();
+}
+
+} // namespace corvane

@@ -1,0 +1,226 @@
+// The store's handlers for what the device connection reports: device
+// messages, the connection going up or down, and the device's notices.
+#include "providers/ContainerProvider.h"
+
+#include "models/ConfigModel.h"
+#include "services/ContainerService.h"
+#include "services/DeviceWire.h"
+#include "utils/DebugLog.h"
+#include "utils/Durations.h"
+
+#include <boost/json.hpp>
+
+#include <QLoggingCategory>
+
+namespace corvane {
+
+Q_LOGGING_CATEGORY(lcDeviceMessages, "corvane.device")
+
+namespace json = boost::json;
+
+void ContainerProvider::registerDeviceHandlers()
+{
+    // The service outlives every store; a store that is gone ignores the reports.
+    QPointer<ContainerProvider> self(this);
+    m_containerService->messageListeners.push_back(
+        [self](const ContainerService::Message &message) {
+            if (!self)
+                return;
+            const auto topic = message.find(QStringLiteral("topic"));
+            const auto text = message.find(QStringLiteral("message"));
+            self->onMessage(topic != message.end() ? topic->second : QString(),
+                            text != message.end() ? text->second : QString());
+        });
+    m_containerService->connectionListeners.push_back([self](bool value) {
+        if (self)
+            self->onConnectionStatusChanged(value);
+    });
+    m_containerService->connectingListeners.push_back([self](bool value) {
+        if (self)
+            self->onConnectingStatusChanged(value);
+    });
+}
+
+namespace {
+
+// A payload of another form than the device protocol gives: the field keeps
+// its value and the topic is named once.
+void reportBadPayload(const QString &topic)
+{
+    qCDebug(lcDeviceMessages).noquote() << "Ignored malformed payload on" << topic;
+}
+
+QVariantList ipEntries(const json::object &addresses)
+{
+    QVariantList entries;
+    for (const auto &member : addresses) {
+        entries.append(
+            QVariantMap{{QStringLiteral("name"),
+                         QString::fromUtf8(member.key().data(), qsizetype(member.key().size()))},
+                        {QStringLiteral("value"), wire::toVariant(member.value())}});
+    }
+    return entries;
+}
+
+QVariantMap jsonMap(const json::object &object)
+{
+    return wire::toVariant(json::value(object)).toMap();
+}
+
+} // namespace
+
+void ContainerProvider::onMessage(const QString &topic, const QString &message)
+{
+    const auto begins = [&topic](const char *prefix) {
+        return topic.startsWith(QLatin1String(prefix));
+    };
+    const auto textList = [&](QStringList &field, void (ContainerProvider::*changed)()) {
+        if (const auto texts = wire::textArray(message))
+            assign(field, *texts, changed);
+        else
+            reportBadPayload(topic);
+    };
+
+    if (begins("/corvane/_installed")) {
+        textList(m_installedContainers, &ContainerProvider::installedContainersChanged);
+    } else if (begins("/corvane/_running")) {
+        textList(m_runningContainers, &ContainerProvider::runningContainersChanged);
+    } else if (begins("/corvane/_capabilities")) {
+        textList(m_deviceCapabilities, &ContainerProvider::deviceCapabilitiesChanged);
+    } else if (begins("/corvane/_ip")) {
+        if (const auto addresses = wire::object(message))
+            assign(m_deviceIpAddresses, ipEntries(*addresses),
+                   &ContainerProvider::deviceIpAddressesChanged);
+        else
+            reportBadPayload(topic);
+    } else if (begins("/corvane/_online")) {
+        const auto object = wire::object(message);
+        const json::value *member = object ? object->if_contains("online") : nullptr;
+        if (!object || (member && !member->is_null() && !member->is_bool())) {
+            reportBadPayload(topic);
+        } else {
+            // Missing or null counts as offline.
+            const bool online = member && member->is_bool() && member->get_bool();
+            assign(m_online, online, &ContainerProvider::onlineChanged);
+            debugLine(QStringLiteral("Online : ") + boolText(m_online));
+        }
+    } else if (begins("/corvane/_authenticate")) {
+        const auto object = wire::object(message);
+        const json::value *member = object ? object->if_contains("authenticated") : nullptr;
+        if (member && member->is_bool())
+            assign(m_authenticated, member->get_bool(), &ContainerProvider::authenticatedChanged);
+        else
+            reportBadPayload(topic);
+    } else if (begins("/corvane/_arch")) {
+        assign(m_deviceArch, message, &ContainerProvider::deviceArchChanged);
+        assign(m_deviceArchitectures, QStringList{message},
+               &ContainerProvider::deviceArchitecturesChanged);
+        applyFilters();
+    } else if (begins("/corvane/_version")) {
+        assign(m_deviceVersion, message, &ContainerProvider::deviceVersionChanged);
+    } else if (begins("/corvane/_errors")) {
+        if (const auto texts = wire::textArray(message)) {
+            QStringList unique;
+            for (const QString &text : *texts)
+                if (!unique.contains(text))
+                    unique.append(text);
+            displayErrors(unique);
+        } else {
+            reportBadPayload(topic);
+        }
+    } else if (begins("/corvane/_processing")) {
+        if (const auto texts = wire::textArray(message)) {
+            QStringList names;
+            for (const QString &text : *texts)
+                names.append(text.section(QLatin1Char(':'), 0, 0));
+            assign(m_processingContainers, names, &ContainerProvider::processingContainersChanged);
+        } else {
+            reportBadPayload(topic);
+        }
+    } else if (begins("/corvane/_locked")) {
+        textList(m_lockedContainers, &ContainerProvider::lockedContainersChanged);
+    } else if (begins("null")) {
+        // The probe, about 7 s after the connection came up.
+        if (m_deviceArch.isEmpty())
+            showErrorDialog(m_context);
+    } else if (topic == QLatin1String("/corvane/_replication")) {
+        assign(m_replicationRunning, message == QLatin1String("running"),
+               &ContainerProvider::replicationRunningChanged);
+    } else if (topic == QLatin1String("/corvane/_replication_source")) {
+        assign(m_replicationSource, message, &ContainerProvider::replicationSourceChanged);
+    } else if (topic == QLatin1String("/corvane/_replication_enabled")) {
+        assign(m_replicationEnabled, message == QLatin1String("true"),
+               &ContainerProvider::replicationEnabledChanged);
+    } else if (topic == QLatin1String("/corvane/_screens_available")) {
+        textList(m_screensAvailable, &ContainerProvider::screensAvailableChanged);
+    } else if (topic == QLatin1String("/corvane/_screens_settings")) {
+        if (const auto settings = wire::object(message))
+            assign(m_screensSettings, jsonMap(*settings),
+                   &ContainerProvider::screensSettingsChanged);
+        else
+            reportBadPayload(topic);
+    }
+
+    if (begins("/corvane/"))
+        updateContainerStatus();
+    notify();
+}
+
+void ContainerProvider::onConnectionStatusChanged(bool value)
+{
+    assign(m_connected, value, &ContainerProvider::connectedChanged);
+    if (!value)
+        assign(m_authenticated, false, &ContainerProvider::authenticatedChanged);
+    // `online` is the last value the device reported, false before its first report.
+    if (value && !m_online && appConfig().autoReverseTunnel)
+        createReverseTunnel();
+    notify();
+}
+
+void ContainerProvider::displayErrors(const QStringList &errors)
+{
+    if (errors.isEmpty())
+        return;
+    if (!m_noticeHostReady) {
+        m_pendingErrors.append(errors);
+        return;
+    }
+    emit errorsToShow(errors);
+}
+
+void ContainerProvider::showErrorDialog(QObject *context)
+{
+    Q_UNUSED(context); // the window's notice host opens it over whatever screen is shown
+    if (!m_noticeHostReady) {
+        m_pendingErrorDialog = true;
+        return;
+    }
+    emit errorDialogRequested();
+}
+
+void ContainerProvider::noticeHostReady()
+{
+    m_noticeHostReady = true;
+    const QList<QStringList> pending = std::exchange(m_pendingErrors, {});
+    for (const QStringList &errors : pending)
+        emit errorsToShow(errors);
+    if (std::exchange(m_pendingErrorDialog, false))
+        emit errorDialogRequested();
+}
+
+int ContainerProvider::sideNavNoticeDuration() const
+{
+    return int(durations::sideNavNotice.count());
+}
+
+int ContainerProvider::errorBarDuration() const
+{
+    return int(durations::errorBarVisible.count());
+}
+
+int ContainerProvider::errorDialogAutoCloseDuration() const
+{
+    return int(durations::errorDialogAutoClose.count());
+}
+
+} // namespace corvane

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// One licence document: its title row with the arrow, and below it the text,
+// fetched once when the item is made. The text is shown as plain text.
+ColumnLayout {
+    id: item
+
+    required property string title
+    required property string address
+    property bool expanded: true
+    readonly property alias content: license.content
+
+    function fetchLicenseContent() { license.fetchLicenseContent() }
+
+    spacing: 4
+
+    LicenseContent {
+        id: license
+        address: item.address
+    }
+
+    Component.onCompleted: fetchLicenseContent()
+
+    RowLayout {
+        Layout.fillWidth: true
+
+        Label {
+            Layout.fillWidth: true
+            text: item.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.plainBlack
+            font.pixelSize: 15
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        ToolButton {
+            id: arrow
+            objectName: "termsArrow"
+            text: "\ue5c5" // arrow_drop_down
+            font.family: "Material Icons"
+            font.pixelSize: 28
+            rotation: item.expanded ? 180 : 0
+            Material.foreground: Theme.plainBlack
+            Accessible.name: (item.expanded ? "Hide " : "Show ") + item.title
+            Accessible.onPressAction: clicked()
+            onClicked: item.expanded = !item.expanded
+        }
+    }
+
+    Label {
+        objectName: "termsContent"
+        Layout.fillWidth: true
+        visible: item.expanded
+        text: item.content
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.primaryWhite
+        font.pixelSize: 13
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

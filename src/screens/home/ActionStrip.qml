@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// The strip at the foot of a card. Cart states act on their own; "Already
+// Installed" swallows the tap; "Being installed" lets it through to the card.
+Rectangle {
+    id: strip
+
+    property string name
+    property bool inCart
+    property bool beingInstalled
+    property bool isNewRelease
+    // Exact name test against the device's list, as the card's overlay may differ.
+    readonly property bool installed: Store.installedContainers.indexOf(name) >= 0
+
+    readonly property string mode: beingInstalled ? "installing"
+                                   : installed ? "installed"
+                                   : inCart ? "remove" : "add"
+    readonly property string label: mode === "installing" ? "Being installed"
+                                    : mode === "installed" ? "Already Installed"
+                                    : mode === "remove" ? "Remove from cart" : "Add to Cart"
+    readonly property bool actionable: mode === "add" || mode === "remove"
+
+    function press() {
+        if (mode === "add")
+            Store.addToCart(name)
+        else if (mode === "remove")
+            Store.removeFromCartByName(name)
+    }
+
+    implicitHeight: 36
+    color: mode === "installed" ? Theme.secondaryMedium
+           : mode === "remove" ? Theme.primaryPink : Theme.primaryBlue
+    activeFocusOnTab: actionable
+
+    Accessible.role: actionable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: label + " " + name
+    Accessible.onPressAction: press()
+    Keys.onReturnPressed: press()
+    Keys.onEnterPressed: press()
+    Keys.onSpacePressed: press()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.primaryWhite
+        opacity: area.pressed ? 0.25 : area.containsMouse && strip.actionable ? 0.12 : 0
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 2
+        visible: strip.activeFocus
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.primaryWhite
+    }
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 8
+
+        BusyIndicator {
+            visible: strip.mode === "installing"
+            running: visible
+            width: 20
+            height: 20
+            padding: 0
+            anchors.verticalCenter: parent.verticalCenter
+            Material.accent: Theme.primaryWhite
+        }
+        MaterialIcon {
+            visible: strip.mode !== "installing" && strip.isNewRelease
+            name: "new_releases_rounded"
+            size: 20
+            color: Theme.primaryPink
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: false
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "New"
+        }
+        Text {
+            text: strip.label
+            textFormat: Text.PlainText
+            color: Theme.primaryWhite
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    MouseArea {
+        id: area
+        // "Being installed" has no action: the tap goes to the card below.
+        enabled: strip.mode !== "installing"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: strip.actionable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: strip.press()
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// One line on the connected device. The colour follows `authenticated` alone,
+// so a lost device that was authenticated stays green until the store clears it.
+Item {
+    id: line
+
+    property real windowWidth: Window.width
+
+    readonly property string statusText: !Store.connected ? "Disconnected"
+        : (Store.authenticated ? "Authenticated : " : "Connected : ")
+          + Store.deviceArch + "(" + Store.deviceVersion + ")"
+
+    implicitHeight: box.height + 8
+
+    Item {
+        id: band
+        width: line.windowWidth * 0.9
+        height: parent.height
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        Rectangle {
+            id: box
+            objectName: "statusBox"
+            anchors.centerIn: parent
+            width: Math.min(label.implicitWidth + 28, band.width)
+            height: label.implicitHeight + 8
+            radius: height / 2
+            color: Store.authenticated ? Theme.statusGreen : Theme.tertiaryYellow
+
+            Label {
+                id: label
+                objectName: "statusLabel"
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, band.width - 28)
+                text: line.statusText
+                textFormat: Text.PlainText
+                color: Theme.tertiaryBlack
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// The catalogue grid: a progress indicator while loading, "Nothing found!"
+// for an empty result, else cards bound to the store's displayed list.
+Item {
+    id: area
+
+    readonly property alias grid: grid
+    readonly property real desiredCardWidth: 250
+    readonly property real spacing: 1
+    readonly property int columns: Math.max(1, Math.floor((width + spacing) / (desiredCardWidth + spacing)))
+
+    signal openRequested(string name)
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: Store.isLoading
+        visible: running
+        Material.accent: Theme.primaryBlue
+        Accessible.name: "Loading"
+    }
+
+    Label {
+        objectName: "nothingFound"
+        anchors.centerIn: parent
+        visible: !Store.isLoading && grid.count === 0
+        text: "Nothing found!"
+        font.pixelSize: 36
+        font.weight: Font.DemiBold
+        color: Theme.secondaryDark
+    }
+
+    GridView {
+        id: grid
+        objectName: "entryGrid"
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        topMargin: 4
+        bottomMargin: 4
+        visible: !Store.isLoading
+        clip: true
+        model: Store.displayedContainers
+        cellWidth: Math.floor((width - 1) / area.columns)
+        cellHeight: 300 + area.spacing
+        boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 600
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: "Containers"
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        delegate: ContainerCard {
+            width: grid.cellWidth - area.spacing
+            height: 300
+            onOpenRequested: name => area.openRequested(name)
+        }
+    }
+}

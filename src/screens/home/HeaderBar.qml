@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// Logo, install bar, cart and help.
+ToolBar {
+    id: header
+
+    readonly property alias cartButton: cartButton
+    readonly property alias helpButton: helpButton
+    readonly property alias installBar: installBar
+    // Entries of the whole catalogue whose inCart is set, 0 included.
+    readonly property int badgeCount: Store.cartCount
+
+    signal cartRequested()
+    signal helpRequested()
+
+    height: 112
+    Material.background: Theme.primaryWhite
+    Material.elevation: 2
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 12
+
+        Image {
+            id: logo
+            Layout.preferredWidth: 200
+            Layout.preferredHeight: 100
+            Layout.alignment: Qt.AlignVCenter
+            source: Theme.assetUrl(AppConfig.logo)
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            sourceSize.height: 200
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Corvane logo"
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            InstallBar {
+                id: installBar
+                objectName: "installBar"
+                anchors.centerIn: parent
+                width: implicitWidth
+                height: implicitHeight
+            }
+        }
+
+        RoundButton {
+            id: cartButton
+            objectName: "cartButton"
+            flat: true
+            implicitWidth: 56
+            implicitHeight: 56
+            Layout.alignment: Qt.AlignVCenter
+            contentItem: MaterialIcon {
+                name: "shopping_cart"
+                size: 28
+                color: Theme.primaryBlue
+            }
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: "Current shopping cart"
+            ToolTip.delay: 400
+            Accessible.name: ToolTip.text
+            Accessible.description: header.badgeCount + " in cart"
+            Accessible.onPressAction: header.cartRequested()
+            onClicked: header.cartRequested()
+
+            Rectangle {
+                id: badge
+                objectName: "cartBadge"
+                readonly property string text: String(header.badgeCount)
+                x: parent.width - width - 4
+                y: 4
+                width: Math.max(20, badgeLabel.implicitWidth + 10)
+                height: 20
+                radius: 10
+                color: Theme.primaryBlue
+                border.color: Theme.primaryWhite
+                border.width: 2
+
+                Label {
+                    id: badgeLabel
+                    anchors.centerIn: parent
+                    text: badge.text
+                    color: Theme.primaryWhite
+                    font.pixelSize: 11
+                    font.bold: true
+                }
+            }
+        }
+
+        RoundButton {
+            id: helpButton
+            objectName: "helpButton"
+            flat: true
+            implicitWidth: 56
+            implicitHeight: 56
+            Layout.leftMargin: 4
+            Layout.alignment: Qt.AlignVCenter
+            contentItem: MaterialIcon {
+                name: "help_center"
+                size: 28
+                color: Theme.primaryBlue
+            }
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: "Corvane documentation and help center"
+            ToolTip.delay: 400
+            Accessible.name: ToolTip.text
+            Accessible.onPressAction: header.helpRequested()
+            onClicked: header.helpRequested()
+        }
+    }
+}

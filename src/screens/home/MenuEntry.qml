@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// One entry of the section menu: icon and name, or the icon alone with the
+// name as tooltip in the narrow form.
+ItemDelegate {
+    id: entry
+
+    property bool compact: false
+    property bool indent: false
+    property bool expandable: false
+    property bool expanded: false
+    property string glyph
+    property string family
+
+    signal activated()
+
+    objectName: "menu:" + text
+
+    height: compact ? 52 : 44
+    leftPadding: compact ? 0 : (indent ? 40 : 16)
+    rightPadding: compact ? 0 : 8
+    activeFocusOnTab: true
+    hoverEnabled: true
+
+    ToolTip.visible: compact && (hovered || visualFocus)
+    ToolTip.text: text
+    ToolTip.delay: 400
+
+    Accessible.name: text
+    Accessible.onPressAction: activated()
+    Keys.onReturnPressed: activated()
+    Keys.onEnterPressed: activated()
+    onClicked: activated()
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            anchors.topMargin: 2
+            anchors.bottomMargin: 2
+            radius: 6
+            color: entry.highlighted ? Theme.primaryBlue : Theme.secondaryLight
+            opacity: entry.highlighted || entry.down ? 1 : entry.hovered || entry.visualFocus ? 0.5 : 0
+        }
+    }
+
+    contentItem: Item {
+        readonly property color ink: entry.highlighted ? Theme.primaryWhite : Theme.secondaryDark
+
+        Text {
+            id: icon
+            x: entry.compact ? (parent.width - width) / 2 + (entry.indent ? 6 : 0) : 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            text: entry.glyph
+            font.family: entry.family
+            font.pixelSize: entry.indent ? 20 : 24
+            color: entry.highlighted ? Theme.primaryWhite : Theme.primaryPink
+            horizontalAlignment: Text.AlignHCenter
+            Accessible.ignored: true
+        }
+        Text {
+            visible: !entry.compact
+            anchors.left: icon.right
+            anchors.leftMargin: 16
+            anchors.right: arrow.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: entry.text
+            textFormat: Text.PlainText
+            font.pixelSize: 15
+            font.weight: entry.highlighted ? Font.Medium : Font.Normal
+            color: parent.ink
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        MaterialIcon {
+            id: arrow
+            visible: entry.expandable
+            anchors.right: parent.right
+            anchors.bottom: entry.compact ? parent.bottom : undefined
+            anchors.verticalCenter: entry.compact ? undefined : parent.verticalCenter
+            anchors.rightMargin: entry.compact ? 2 : 0
+            name: entry.expanded ? "expand_less" : "expand_more"
+            size: entry.compact ? 16 : 22
+            color: parent.ink
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// What the device is busy with: replication first, else the install queue.
+// Hidden (and zero-sized) while there is nothing to tell.
+Item {
+    id: bar
+
+    // The window's width; the box takes 40 % of it.
+    property real windowWidth: Window.width
+    property string barText: ""
+
+    function composeText(replicationRunning, processing) {
+        if (replicationRunning)
+            return "Installation to eMMC running. Please wait"
+        if (processing && processing.length > 0) {
+            let text = "Installing " + processing[0]
+            if (processing.length > 1)
+                text += " - " + (processing.length - 1) + " still to go"
+            return text
+        }
+        return ""
+    }
+
+    function computeBarText() {
+        barText = composeText(Store.replicationRunning, Store.processingContainers)
+    }
+
+    visible: barText !== ""
+    implicitWidth: visible ? Math.round(windowWidth * 0.4) : 0
+    implicitHeight: visible ? 40 : 0
+
+    Component.onCompleted: computeBarText()
+
+    Connections {
+        target: Store
+        function onNotified() { bar.computeBarText() }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        color: Theme.primaryBlue
+
+        Label {
+            id: label
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            text: bar.barText
+            textFormat: Text.PlainText
+            color: Theme.primaryWhite
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

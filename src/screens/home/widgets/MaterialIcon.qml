@@ -1,0 +1,21 @@
+import QtQuick
+import Corvane
+
+// A Material icon by its name ("save", "new_releases_rounded", ...), drawn
+// from the icon fonts shipped in the assets.
+Text {
+    id: icon
+
+    property string name
+    property real size: 24
+    readonly property var glyph: IconGlyphs.glyph(name)
+
+    text: glyph.text
+    font.family: glyph.family
+    font.pixelSize: size
+    renderType: Text.QtRendering
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    textFormat: Text.PlainText
+    Accessible.ignored: true
+}

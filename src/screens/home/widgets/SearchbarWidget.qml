@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// The filter strip under the status line: "Clear All", the name search and the
+// licence and availability filters. Each control writes its store field and
+// runs the chain. One row from 1020 px of window width, a column below.
+Rectangle {
+    id: bar
+
+    property real windowWidth: Window.width
+    readonly property bool wide: windowWidth >= 1020
+
+    // The bar's own choices; the store keeps the filter fields.
+    readonly property alias _freeFilter: search.text
+    readonly property alias _cntLicense: licenseSelect.selection
+    readonly property alias _cntSingle: availabilitySelect.selection
+
+    readonly property alias searchField: search
+    readonly property alias licenseSelector: licenseSelect
+    readonly property alias availabilitySelector: availabilitySelect
+    readonly property alias clearAllButton: clearAll
+
+    property bool _silent: false
+
+    function onLicenseReported(names) {
+        Store.licenseFilter = names
+        Store.applyFilters()
+    }
+    function onAvailabilityReported(option) {
+        Store.publicFilter = option === "Public"
+        Store.applyFilters()
+    }
+    function clearAllFilters() {
+        Store.clearAllFilters()
+        licenseSelect.clearSelection()
+        availabilitySelect.clearSelection()
+        // Emptying the field is not a text change: nothing runs.
+        _silent = true
+        search.clear()
+        _silent = false
+    }
+
+    Component.onCompleted: Store.context = bar
+
+    radius: 10
+    color: Theme.secondaryMedium
+    implicitHeight: (wide ? row.height : block.y + block.height) + 2 * pad
+
+    readonly property real pad: 10
+    readonly property real gap: 10
+    readonly property real selectorWidth: Math.max(200, windowWidth * 0.18)
+
+    Item {
+        id: content
+        x: bar.pad
+        y: bar.pad
+        width: bar.width - 2 * bar.pad
+
+        Button {
+            id: clearAll
+            objectName: "clearAllButton"
+            text: "Clear All"
+            topInset: 0
+            bottomInset: 0
+            height: 36
+            x: bar.wide ? 0 : content.width - width
+            y: bar.wide ? (row.height - height) / 2 : block.y + availabilitySelect.y
+            Material.background: Theme.primaryBlue
+            Material.foreground: Theme.primaryWhite
+            Material.elevation: 0
+            Accessible.name: text
+            Accessible.onPressAction: bar.clearAllFilters()
+            onClicked: bar.clearAllFilters()
+        }
+
+        // Row geometry of the wide layout; the selectors wrap inside their block.
+        Item {
+            id: row
+            width: content.width
+            height: Math.max(36, block.height)
+            visible: false
+        }
+
+        TextField {
+            id: search
+            objectName: "searchField"
+            x: bar.wide ? clearAll.width + bar.gap : 0
+            y: bar.wide ? (row.height - height) / 2 : 0
+            width: bar.wide ? 250 : content.width
+            height: 30
+            topPadding: 0
+            bottomPadding: 0
+            leftPadding: 12
+            rightPadding: 34
+            verticalAlignment: TextInput.AlignVCenter
+            placeholderText: "Search by name"
+            placeholderTextColor: Theme.secondaryDark
+            color: Theme.tertiaryBlack
+            font.pixelSize: 14
+            selectByMouse: true
+            cursorDelegate: Item {}
+            background: Rectangle {
+                radius: 15
+                color: Theme.primaryWhite
+                border.width: search.activeFocus ? 2 : 0
+                border.color: Theme.primaryPink
+            }
+            Accessible.name: placeholderText
+            Accessible.onPressAction: forceActiveFocus()
+            onTextChanged: {
+                if (bar._silent)
+                    return
+                Store.nameFilter = text
+                Store.applyFilters()
+            }
+
+            MaterialIcon {
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: "search"
+                size: 20
+                color: Theme.secondaryDark
+            }
+        }
+
+        // Holds the two selectors: 60 % of the window in the row, else the full width.
+        Item {
+            id: block
+            x: bar.wide ? search.x + search.width + bar.gap : 0
+            y: bar.wide ? 0 : search.height + bar.gap
+            width: bar.wide ? Math.min(bar.windowWidth * 0.6, content.width - x) : content.width
+            readonly property bool wraps: bar.wide
+                                          && 2 * bar.selectorWidth + bar.gap > width
+            height: bar.wide ? (wraps ? 2 * 36 + bar.gap : 36) : 2 * 36 + bar.gap
+
+            FilterSelect {
+                id: licenseSelect
+                objectName: "licenseSelector"
+                hint: "Filter by license"
+                multi: true
+                options: Store.licenses
+                x: 0
+                y: 0
+                width: bar.wide ? Math.min(bar.selectorWidth, block.width) : block.width
+                height: 36
+                onReported: choice => bar.onLicenseReported(choice)
+            }
+            FilterSelect {
+                id: availabilitySelect
+                objectName: "availabilitySelector"
+                hint: "Filter by availability"
+                options: ["Private", "Public"]
+                x: bar.wide && !block.wraps ? licenseSelect.width + bar.gap : 0
+                y: bar.wide && !block.wraps ? 0 : 36 + bar.gap
+                width: bar.wide ? Math.min(bar.selectorWidth, block.width)
+                                : content.width - clearAll.width - bar.gap
+                height: 36
+                onReported: choice => bar.onAvailabilityReported(choice)
+            }
+        }
+    }
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Corvane
+
+// Shown when the device has not announced its architecture in time: its base
+// image is too old for the launcher. Closes itself after a while.
+Popup {
+    id: dialog
+
+    readonly property string message: "The base image doesn't support Corvane launcher."
+    readonly property string linkText: "Click here to learn how to update the base image"
+
+    function openLink() {
+        // On the device itself there is no browser to open.
+        if (AppConfig.isLocal)
+            return
+        const url = String(AppConfig.documentationUrl)
+        if (/^(https?|mailto):/i.test(url))
+            Qt.openUrlExternally(url)
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    padding: 24
+    onOpened: autoClose.restart()
+    onClosed: autoClose.stop()
+
+    background: Rectangle { color: Theme.errorRed; radius: 4 }
+
+    FontLoader {
+        id: icons
+        source: "file:///usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+    }
+
+    contentItem: Column {
+        spacing: 12
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 48
+            height: 48
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Error"
+            Text {
+                anchors.centerIn: parent
+                visible: icons.status === FontLoader.Ready
+                text: "\ue000"
+                font.family: icons.font.family
+                font.pixelSize: 48
+                color: Theme.primaryWhite
+            }
+            // Drawn stand-in should the icon font be missing.
+            Rectangle {
+                anchors.fill: parent
+                visible: icons.status !== FontLoader.Ready
+                radius: width / 2
+                color: Theme.primaryWhite
+                Text {
+                    anchors.centerIn: parent
+                    text: "!"
+                    font.pixelSize: 32
+                    font.bold: true
+                    color: Theme.errorRed
+                }
+            }
+        }
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: dialog.message
+            textFormat: Text.PlainText
+            color: Theme.primaryWhite
+            font.pixelSize: 18
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Label {
+            id: link
+            objectName: "updateLink"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: dialog.linkText
+            textFormat: Text.PlainText
+            font.italic: true
+            font.underline: linkArea.containsMouse
+            color: Theme.primaryWhite
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            Accessible.onPressAction: dialog.openLink()
+            MouseArea {
+                id: linkArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: dialog.openLink()
+            }
+        }
+    }
+
+    Timer {
+        id: autoClose
+        interval: Store.errorDialogAutoCloseDuration
+        onTriggered: dialog.close()
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtTest
+import Corvane
+import CorvaneTest
+
+// The store asks, the dialog answers: the same wiring as the application root.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    AdditionalLicenseDialog {
+        id: dialog
+        onAnswered: accepted => Store.answerAdditionalLicense(accepted)
+    }
+    Connections {
+        target: Store
+        function onAdditionalLicenseRequested(terms) { dialog.show(terms) }
+    }
+    SignalSpy { id: infos; target: Store; signalName: "infoMsgShown" }
+    SignalSpy { id: errors; target: Store; signalName: "errorMsgShown" }
+
+    TestCase {
+        name: "LicenseRequest"
+        when: windowShown
+
+        function init() {
+            infos.clear()
+            errors.clear()
+            TestEnv.prepareTermsCart()
+        }
+
+        function titles() {
+            var list = []
+            for (var i = 0; i < dialog.terms.length; ++i)
+                list.push(dialog.terms[i].title)
+            return list
+        }
+
+        function test_refusalKeepsCart() {
+            Store.onInstall(null)
+            tryCompare(dialog, "opened", true)
+            compare(titles(), ["base requires Base EULA", "app requires App EULA"])
+            verify(Store.installPending)
+            mouseClick(root, 5, 5)
+            tryCompare(dialog, "visible", false)
+            compare(errors.count, 1)
+            compare(errors.signalArguments[0][0], "Additional terms not accepted.")
+            compare(infos.count, 0)
+            compare(Store.cartCount, 2)
+            verify(!Store.installPending)
+        }
+
+        function test_acceptSends() {
+            Store.onInstall(null)
+            tryCompare(dialog, "opened", true)
+            dialog.termsAccepted = true
+            dialog.close()
+            tryCompare(infos, "count", 1)
+            compare(infos.signalArguments[0][0], "Initiated installation of 2 container(s).")
+            compare(Store.cartCount, 0)
+            compare(errors.count, 0)
+        }
+    }
+}

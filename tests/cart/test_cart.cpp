@@ -1,0 +1,308 @@
+// Cart membership, version defaults and the status pass.
+#include "CartFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvane;
+using A = CartTestAccess;
+
+class TestCart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addToCart_data()
+    {
+        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        // Entries in the cart after each notification, one per addToCart call.
+        QTest::addColumn<QList<int>>("countPerNotification");
+
+        QTest::newRow("case and blanks") << QList<EntrySpec>{{"Demo"}, {"other"}} << QStringList()
+                                         << " dEMo\t" << QStringList{"Demo"} << QList<int>{1};
+        QTest::newRow("installed is skipped")
+            << QList<EntrySpec>{{"demo"}} << QStringList{"demo"} << "demo" << QStringList() << QList<int>{0};
+        QTest::newRow("installed compares exactly")
+            << QList<EntrySpec>{{"demo"}} << QStringList{"Demo"} << "demo" << QStringList{"demo"} << QList<int>{1};
+        QTest::newRow("every matching entry")
+            << QList<EntrySpec>{{"demo"}, {"x"}, {"DEMO "}} << QStringList() << "Demo" << QStringList{"demo", "DEMO "}
+            << QList<int>{2};
+        QTest::newRow("unknown name") << QList<EntrySpec>{{"demo"}} << QStringList() << "nope" << QStringList()
+                                      << QList<int>{0};
+        // a needs the installed one and b; b needs a back: a and b, and the recursion ends.
+        QTest::newRow("installed dependency and cycle")
+            << QList<EntrySpec>{{"inst"}, {"a", {"inst", "b"}}, {"b", {"a"}}} << QStringList{"inst"} << "a"
+            << QStringList{"a", "b"} << QList<int>{1, 2, 2, 2};
+        // Depth first: d (under b) comes in before c.
+        QTest::newRow("depth first")
+            << QList<EntrySpec>{{"d"}, {"c"}, {"b", {"d"}}, {"a", {"b", "c"}}} << QStringList() << "a"
+            << QStringList{"d", "c", "b", "a"} << QList<int>{3, 3, 4, 4};
+        QTest::newRow("dependency by loose name, unknown one adds nothing")
+            << QList<EntrySpec>{{"Base"}, {"app", {" base", "ghost"}}} << QStringList() << "app"
+            << QStringList{"Base", "app"} << QList<int>{2, 2, 2};
+        QTest::newRow("self dependency") << QList<EntrySpec>{{"self", {"self"}}} << QStringList() << "self"
+                                         << QStringList{"self"} << QList<int>{1, 1};
+    }
+
+    void addToCart()
+    {
+        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(QStringList, installed);
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<int>, countPerNotification);
+
+        ContainerProvider store;
+        A::setCatalogue(store, catalogue);
+        A::setInstalled(store, installed);
+        QList<int> counts;
+        connect(&store, &ContainerProvider::notified, this, [&] { counts << int(inCartNames(store).size()); });
+        store.addToCart(name);
+        QCOMPARE(inCartNames(store), expected);
+        QCOMPARE(counts, countPerNotification);
+        QCOMPARE(store.cartCount(), int(expected.size()));
+        // The snapshot waits for refreshCart.
+        QVERIFY(store.cart().isEmpty());
+    }
+
+    void versionDefault_data()
+    {
+        QTest::addColumn<QString>("deviceArch");
+        QTest::addColumn<QString>("deviceVersion");
+        QTest::addColumn<EntrySpec>("spec");
+        QTest::addColumn<QString>("expected");
+
+        const auto records = [](QStringList arm, QStringList x86 = {}) {
+            QList<std::pair<QString, QStringList>> list{{"arm64", arm}};
+            if (!x86.isEmpty())
+                list.append({"x86", x86});
+            return list;
+        };
+        QTest::newRow("device version offered")
+            << "arm64" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1", "1.2"})} << "1.2";
+        QTest::newRow("device version not offered")
+            << "arm64" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"})} << "latest";
+        QTest::newRow("no device version") << "arm64" << "" << EntrySpec{.name = "e", .records = records({"1.1"})}
+                                           << "latest";
+        QTest::newRow("no device version, empty text offered")
+            << "arm64" << "" << EntrySpec{.name = "e", .records = records({"", "1.1"})} << "";
+        QTest::newRow("no record for the device architecture")
+            << "riscv" << "1.2" << EntrySpec{.name = "e", .records = records({"1.2"})} << "latest";
+        QTest::newRow("no records at all") << "" << "1.2" << EntrySpec{.name = "e", .records = {}} << "latest";
+        // Without a device architecture the first record (arm64) decides, not x86.
+        QTest::newRow("first record without device architecture")
+            << "" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "latest";
+        QTest::newRow("device architecture picks its record")
+            << "x86" << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "1.2";
+    }
+
+    void versionDefault()
+    {
+        QFETCH(QString, deviceArch);
+        QFETCH(QString, deviceVersion);
+        QFETCH(EntrySpec, spec);
+        QFETCH(QString, expected);
+
+        ContainerProvider store;
+        A::setCatalogue(store, {spec});
+        A::setDeviceArch(store, deviceArch);
+        A::setDeviceVersion(store, deviceVersion);
+        store.addToCart(spec.name);
+        QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>(expected));
+    }
+
+    void versionKeptWhileInCartResetAfterRemoval()
+    {
+        ContainerProvider store;
+        A::setCatalogue(store, {{"e"}});
+        store.addToCart("e");
+        store.refreshCart();
+        store.setSelectedVersion(0, "2.0");
+        store.addToCart("e");
+        QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>("2.0"));
+        store.removeFromCartByName("e");
+        QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>("2.0"));
+        store.addToCart("e");
+        QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>("latest"));
+    }
+
+    void safeArchitecture_data()
+    {
+        QTest::addColumn<QString>("deviceArch");
+        QTest::addColumn<EntrySpec>("spec");
+        QTest::addColumn<QString>("expected");
+        const QList<std::pair<QString, QStringList>> two{{"x86", {}}, {"arm64", {}}};
+        QTest::newRow("device architecture") << "riscv" << EntrySpec{.name = "e", .records = two} << "riscv";
+        QTest::newRow("first record") << "" << EntrySpec{.name = "e", .records = two} << "x86";
+        QTest::newRow("first arch without records")
+            << "" << EntrySpec{.name = "e", .arch = {"mips", "arm64"}, .records = {}} << "mips";
+        QTest::newRow("nothing known") << "" << EntrySpec{.name = "e", .arch = {}, .records = {}} << "";
+    }
+
+    void safeArchitecture()
+    {
+        QFETCH(QString, deviceArch);
+        QFETCH(EntrySpec, spec);
+        QFETCH(QString, expected);
+        ContainerProvider store;
+        A::setCatalogue(store, {spec});
+        A::setDeviceArch(store, deviceArch);
+        QCOMPARE(store.getSafeArchitecture(A::entry(store, 0)), expected);
+        QCOMPARE(store.safeArchitectureOf(" E"), expected);
+    }
+
+    void refreshRemoveClear()
+    {
+        ContainerProvider store;
+        A::setCatalogue(store, {{"base"}, {"tool"}, {"app", {"base"}}, {"Extra"}});
+        QAbstractItemModelTester tester(store.cartModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+
+        store.addToCart("extra");
+        store.addToCart("app");
+        QVERIFY(store.cart().isEmpty());
+        store.refreshCart();
+        // Catalogue order, not the order of adding.
+        QCOMPARE(cartSnapshotNames(store), QStringList({"base", "app", "Extra"}));
+        QCOMPARE(store.cartModel()->count(), 3);
+
+        // Removing the entry that brought a dependency leaves the dependency.
+        notified.clear();
+        store.removeFromCartByName(" APP ");
+        QCOMPARE(cartSnapshotNames(store), QStringList({"base", "Extra"}));
+        QCOMPARE(inCartNames(store), QStringList({"base", "Extra"}));
+        QCOMPARE(notified.count(), 2); // refreshCart's and its own
+        QCOMPARE(store.cartCount(), 2);
+
+        notified.clear();
+        store.removeFromCartByName("ghost");
+        QCOMPARE(notified.count(), 1);
+        QCOMPARE(inCartNames(store), QStringList({"base", "Extra"}));
+
+        store.clearCart();
+        QVERIFY(inCartNames(store).isEmpty());
+        QVERIFY(store.cart().isEmpty());
+        QCOMPARE(store.cartCount(), 0);
+        for (const auto &entry : store.containers())
+            QVERIFY(!entry->selectedVersion.has_value());
+    }
+
+    void support()
+    {
+        ContainerProvider store;
+        A::setCatalogue(store, {{.name = "ok", .caps = {"gpu", "", "Camera"}},
+                                {.name = "needsDisplay", .caps = {"gpu", "display"}},
+                                {.name = "none"}});
+        // No device capabilities: nobody's flag moves, whatever it was.
+        A::entry(store, 2).isSupported = false;
+        store.updateContainerStatus();
+        QVERIFY(A::entry(store, 0).isSupported);
+        QVERIFY(A::entry(store, 1).isSupported);
+        QVERIFY(!A::entry(store, 2).isSupported);
+
+        A::setCapabilities(store, {"GPU ", "camera"});
+        store.updateContainerStatus();
+        QVERIFY(A::entry(store, 0).isSupported);
+        QVERIFY(!A::entry(store, 1).isSupported);
+
+        // Only ever to false: the device gaining display does not bring it back.
+        A::setCapabilities(store, {"gpu", "camera", "display"});
+        store.updateContainerStatus();
+        QVERIFY(!A::entry(store, 1).isSupported);
+    }
+
+    void statusMessages_data()
+    {
+        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<QStringList>("inCart");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("processing");
+        QTest::addColumn<QString>("deviceArch");
+        QTest::addColumn<QStringList>("messagesOfFirst");
+
+        QTest::newRow("installed conflict, not in cart")
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList() << QStringList{"x"}
+            << QStringList() << "arm64" << QStringList{"f conflicts with installed package x"};
+        QTest::newRow("installed and being installed, installed first")
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList() << QStringList{"x"}
+            << QStringList{"x"} << "arm64"
+            << QStringList{"f conflicts with installed package x",
+                           "f conflicts with package x currently being installed"};
+        QTest::newRow("two selected entries of that name, one message")
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}, {"x"}, {"x"}} << QStringList{"x"}
+            << QStringList() << QStringList() << "arm64" << QStringList{"f conflicts with selected package x"};
+        QTest::newRow("conflicts compare exactly")
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"X"}}, {"x"}} << QStringList{"x"} << QStringList{"x"}
+            << QStringList() << "arm64" << QStringList();
+        QTest::newRow("arch message after conflicts, in cart")
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "y"}, .arch = {"arm64"}}} << QStringList{"f"}
+            << QStringList{"y"} << QStringList{"x"} << "x86"
+            << QStringList{"f conflicts with package x currently being installed",
+                           "f conflicts with installed package y", "f is not compatible with your device."};
+        QTest::newRow("arch message not outside the cart")
+            << QList<EntrySpec>{{.name = "f", .arch = {"arm64"}}} << QStringList() << QStringList() << QStringList()
+            << "x86" << QStringList();
+        QTest::newRow("no device architecture yet")
+            << QList<EntrySpec>{{.name = "f"}} << QStringList{"f"} << QStringList() << QStringList() << ""
+            << QStringList{"f is not compatible with your device."};
+        QTest::newRow("repeated conflict name once")
+            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "x"}}} << QStringList() << QStringList{"x"}
+            << QStringList() << "arm64" << QStringList{"f conflicts with installed package x"};
+    }
+
+    void statusMessages()
+    {
+        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(QStringList, inCart);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, processing);
+        QFETCH(QString, deviceArch);
+        QFETCH(QStringList, messagesOfFirst);
+
+        ContainerProvider store;
+        A::setCatalogue(store, catalogue);
+        for (const auto &entry : store.containers())
+            entry->inCart = inCart.contains(entry->name);
+        A::setInstalled(store, installed);
+        A::setProcessing(store, processing);
+        A::setDeviceArch(store, deviceArch);
+        A::entry(store, 0).statusMessages = {"stale"};
+        store.updateContainerStatus();
+        QCOMPARE(A::entry(store, 0).statusMessages, messagesOfFirst);
+        // A second pass gives the same result.
+        store.updateContainerStatus();
+        QCOMPARE(A::entry(store, 0).statusMessages, messagesOfFirst);
+    }
+
+    void installedAndBeingInstalled()
+    {
+        ContainerProvider store;
+        A::setCatalogue(store, {{"a"}, {"b"}, {"B"}});
+        QAbstractItemModelTester tester(store.containersModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(store.containersModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(store.containersModel(), &QAbstractItemModel::modelReset);
+        A::setInstalled(store, {"a", "b"});
+        A::setProcessing(store, {"B"});
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.updateContainerStatus();
+        QCOMPARE(notified.count(), 0); // callers notify
+        QVERIFY(A::entry(store, 0).isInstalled && !A::entry(store, 0).beingInstalled);
+        QVERIFY(A::entry(store, 1).isInstalled && !A::entry(store, 1).beingInstalled);
+        QVERIFY(!A::entry(store, 2).isInstalled && A::entry(store, 2).beingInstalled);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        // Rewritten every pass.
+        A::setInstalled(store, {});
+        store.updateContainerStatus();
+        QVERIFY(!A::entry(store, 0).isInstalled);
+        QCOMPARE(store.containersModel()->data(store.containersModel()->index(0), ContainerListModel::IsInstalledRole),
+                 QVariant(false));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCart)
+#include "test_cart.moc"

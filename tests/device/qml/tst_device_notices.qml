@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Corvane
+import DeviceTest
+
+Item {
+    id: root
+    width: 1000
+    height: 600
+
+    Rectangle { anchors.fill: parent; color: Theme.primaryWhite }
+
+    Component {
+        id: hostComponent
+        DeviceNotices {}
+    }
+
+    TestCase {
+        id: test
+        name: "DeviceNotices"
+        when: windowShown
+
+        property var host: null
+
+        function initTestCase() {
+            host = hostComponent.createObject(root)
+            verify(host)
+        }
+
+        function shoot(name) {
+            const image = grabImage(root.Window.window.contentItem)
+            image.save(Driver.outputDir() + "/" + name + ".png")
+        }
+
+        function test_1_queuedNoticesAppearOnceTheHostExists() {
+            tryCompare(host.errorBar, "opened", true)
+            compare(host.errorBar.lines, ["disk full"])
+            tryCompare(host.unsupportedImageDialog, "opened", true)
+            wait(150)
+            shoot("device-notices-dialog")
+            // It closes itself.
+            tryCompare(host.unsupportedImageDialog, "opened", false, 3000)
+            tryCompare(host.errorBar, "opened", false, 3000)
+        }
+
+        function test_2_errorBarLines() {
+            Driver.message("/corvane/_errors", '["Registry unreachable","Disk almost full","Registry unreachable"]')
+            tryCompare(host.errorBar, "opened", true)
+            compare(host.errorBar.lines, ["Registry unreachable", "Disk almost full"])
+            wait(100)
+            shoot("device-notices-errorbar")
+            const bar = host.errorBar.contentItem
+            compare(bar.children.length >= 2, true)
+            compare(host.errorBar.background.color, Theme.tertiaryYellow)
+            compare(host.errorBar.y + host.errorBar.height, root.Window.window.height)
+            verify(host.errorBar.height > 2 * 20)
+            tryCompare(host.errorBar, "opened", false, 3000)
+        }
+
+        function test_3_dialogTexts() {
+            Driver.message("null", "0")
+            tryCompare(host.unsupportedImageDialog, "opened", true)
+            compare(host.unsupportedImageDialog.message, "The base image doesn't support Corvane launcher.")
+            compare(host.unsupportedImageDialog.linkText, "Click here to learn how to update the base image")
+            compare(host.unsupportedImageDialog.background.color, Theme.errorRed)
+            host.unsupportedImageDialog.close()
+            // Once the architecture is known the probe opens nothing.
+            Driver.message("/corvane/_arch", "arm64")
+            Driver.message("null", "0")
+            wait(100)
+            compare(host.unsupportedImageDialog.opened, false)
+        }
+
+        function test_4_sidNavNotice() {
+            Store.showSidNavMsg("demo was removed.")
+            tryCompare(host.sidNavNotice, "opened", true)
+            compare(host.sidNavNotice.text, "demo was removed.")
+            compare(host.sidNavNotice.contentItem.color, Theme.noticeGreen)
+            wait(100)
+            shoot("device-notices-sidnav")
+            tryCompare(host.sidNavNotice, "opened", false, 3000)
+        }
+
+        function test_5_sidNavNoticeSwipedAway() {
+            Store.showSidNavMsg("demo was started")
+            tryCompare(host.sidNavNotice, "opened", true)
+            const box = host.sidNavNotice.contentItem
+            mouseDrag(box, box.width / 2, box.height / 2, 0, 70, Qt.LeftButton, Qt.NoModifier, 10)
+            tryCompare(host.sidNavNotice, "opened", false, 400)
+        }
+    }
+}

@@ -1,0 +1,396 @@
+#include "DebugCapture.h"
+#include "MosquittoBroker.h"
+#include "MqttTestClient.h"
+#include "StoreLinks.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+#include "utils/Durations.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvane;
+using namespace std::chrono_literals;
+
+// How the store files device messages, what it does with bad ones, and the
+// connection reports. Direct calls for the rules, a real broker for the road.
+class TestDeviceMessages : public QObject
+{
+    Q_OBJECT
+
+    static QVariant prop(const ContainerProvider &store, const QString &name)
+    {
+        return store.property(name.toUtf8().constData());
+    }
+
+    static QVariantList ip(std::initializer_list<std::pair<const char *, const char *>> members)
+    {
+        QVariantList list;
+        for (const auto &[name, value] : members)
+            list << QVariantMap{{"name", name}, {"value", value}};
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setAppConfig(Configmodel{});
+        ContainerService::instance().reset();
+    }
+
+    void init()
+    {
+        ContainerService::instance().reset();
+        storeLinkCalls() = {};
+    }
+
+    void topicTable_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        const auto list = [](std::initializer_list<const char *> l) {
+            QStringList s;
+            for (auto *t : l)
+                s << t;
+            return QVariant(s);
+        };
+        QTest::newRow("installed") << "/corvane/_installed"
+                                   << R"(["a","b"])"
+                                   << "installedContainers" << list({"a", "b"});
+        QTest::newRow("running") << "/corvane/_running"
+                                 << R"(["a"])"
+                                 << "runningContainers" << list({"a"});
+        QTest::newRow("capabilities") << "/corvane/_capabilities"
+                                      << R"(["gpu","can"])"
+                                      << "deviceCapabilities" << list({"gpu", "can"});
+        QTest::newRow("ip in device order")
+            << "/corvane/_ip"
+            << R"({"wlan0":"10.0.0.2","eth0":"192.168.1.5"})"
+            << "deviceIpAddresses"
+            << QVariant(ip({{"wlan0", "10.0.0.2"}, {"eth0", "192.168.1.5"}}));
+        QTest::newRow("online") << "/corvane/_online"
+                                << R"({"online":true})"
+                                << "online" << QVariant(true);
+        QTest::newRow("online empty object") << "/corvane/_online"
+                                             << "{}"
+                                             << "online" << QVariant(false);
+        QTest::newRow("online null") << "/corvane/_online"
+                                     << R"({"online":null})"
+                                     << "online" << QVariant(false);
+        QTest::newRow("authenticated") << "/corvane/_authenticate"
+                                       << R"({"authenticated":true})"
+                                       << "authenticated" << QVariant(true);
+        QTest::newRow("arch") << "/corvane/_arch"
+                              << "arm64"
+                              << "deviceArch" << QVariant("arm64");
+        QTest::newRow("arch list") << "/corvane/_arch"
+                                   << "arm64"
+                                   << "deviceArchitectures" << list({"arm64"});
+        QTest::newRow("version") << "/corvane/_version"
+                                 << "2.1.0"
+                                 << "deviceVersion" << QVariant("2.1.0");
+        QTest::newRow("processing names") << "/corvane/_processing"
+                                          << R"(["demo:1.0","tool","x:y:z"])"
+                                          << "processingContainers" << list({"demo", "tool", "x"});
+        QTest::newRow("locked") << "/corvane/_locked"
+                                << R"(["base"])"
+                                << "lockedContainers" << list({"base"});
+        QTest::newRow("replication running") << "/corvane/_replication"
+                                             << "running"
+                                             << "replicationRunning" << QVariant(true);
+        QTest::newRow("replication Running") << "/corvane/_replication"
+                                             << "Running"
+                                             << "replicationRunning" << QVariant(false);
+        QTest::newRow("replication source") << "/corvane/_replication_source"
+                                            << "sd"
+                                            << "replicationSource" << QVariant("sd");
+        QTest::newRow("replication enabled") << "/corvane/_replication_enabled"
+                                             << "true"
+                                             << "replicationEnabled" << QVariant(true);
+        QTest::newRow("replication enabled True") << "/corvane/_replication_enabled"
+                                                  << "True"
+                                                  << "replicationEnabled" << QVariant(false);
+        QTest::newRow("screens available") << "/corvane/_screens_available"
+                                           << R"(["left","right"])"
+                                           << "screensAvailable" << list({"left", "right"});
+        QTest::newRow("screens settings")
+            << "/corvane/_screens_settings"
+            << R"({"demo":"left"})"
+            << "screensSettings" << QVariant(QVariantMap{{"demo", "left"}});
+        // Prefix topics match by their beginning; the replication ones only exactly.
+        QTest::newRow("installed prefix") << "/corvane/_installed/extra"
+                                          << R"(["p"])"
+                                          << "installedContainers" << list({"p"});
+        QTest::newRow("replication not a prefix") << "/corvane/_replicationX"
+                                                  << "running"
+                                                  << "replicationRunning" << QVariant(false);
+        // Latin-1 text as it arrived: JSON is read over the decoded characters.
+        QTest::newRow("latin-1 in array")
+            << "/corvane/_installed" << QString::fromLatin1("[\"caf\xC3\xA9\"]")
+            << "installedContainers" << QVariant(QStringList{QString::fromLatin1("caf\xC3\xA9")});
+    }
+
+    void topicTable()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        ContainerProvider store;
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.onMessage(topic, message);
+        QCOMPARE(prop(store, field), value);
+        if (storeLinkCalls().active)
+            QCOMPARE(storeLinkCalls().statusPasses, 1);
+        QCOMPARE(notified.count(),
+                 topic == "/corvane/_arch" ? 2 : 1); // the filters notify on their own
+    }
+
+    void onlineWritesItsDebugLine()
+    {
+        ContainerProvider store;
+        DebugCapture debug;
+        store.onMessage("/corvane/_online", "{}");
+        store.onMessage("/corvane/_online", R"({"online":true})");
+        QCOMPARE(debug.lines().filter("Online"), QStringList({"Online : false", "Online : true"}));
+    }
+
+    void archRunsFiltersThenStatusPass()
+    {
+        ContainerProvider store;
+        store.onMessage("/corvane/_arch", "amd64");
+        if (!storeLinkCalls().active)
+            QSKIP("the real status pass and filters are linked");
+        QCOMPARE(storeLinkCalls().order, QStringList({"filters", "status"}));
+    }
+
+    void badPayloadKeepsEarlierValue_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("field");
+        const char *arrays[][2] = {{"/corvane/_installed", "installedContainers"},
+                                   {"/corvane/_running", "runningContainers"},
+                                   {"/corvane/_capabilities", "deviceCapabilities"},
+                                   {"/corvane/_processing", "processingContainers"},
+                                   {"/corvane/_locked", "lockedContainers"},
+                                   {"/corvane/_screens_available", "screensAvailable"}};
+        for (const auto &[topic, field] : arrays) {
+            const QString name = QString::fromLatin1(topic).mid(9);
+            QTest::addRow("%s not json", qPrintable(name)) << topic << R"(["a"])"
+                                                           << "[a" << field;
+            QTest::addRow("%s object", qPrintable(name)) << topic << R"(["a"])"
+                                                         << R"({"a":1})" << field;
+            QTest::addRow("%s non-text element", qPrintable(name)) << topic << R"(["a"])"
+                                                                   << R"(["b",2])" << field;
+            QTest::addRow("%s empty", qPrintable(name)) << topic << R"(["a"])"
+                                                        << "" << field;
+        }
+        QTest::newRow("ip not json") << "/corvane/_ip"
+                                     << R"({"eth0":"1.2.3.4"})"
+                                     << "nope"
+                                     << "deviceIpAddresses";
+        QTest::newRow("ip array") << "/corvane/_ip"
+                                  << R"({"eth0":"1.2.3.4"})"
+                                  << R"(["x"])"
+                                  << "deviceIpAddresses";
+        QTest::newRow("online text") << "/corvane/_online"
+                                     << R"({"online":true})"
+                                     << R"({"online":"yes"})"
+                                     << "online";
+        QTest::newRow("online array") << "/corvane/_online"
+                                      << R"({"online":true})"
+                                      << "[true]"
+                                      << "online";
+        QTest::newRow("authenticate missing") << "/corvane/_authenticate"
+                                              << R"({"authenticated":true})"
+                                              << "{}"
+                                              << "authenticated";
+        QTest::newRow("authenticate number") << "/corvane/_authenticate"
+                                             << R"({"authenticated":true})"
+                                             << R"({"authenticated":1})"
+                                             << "authenticated";
+        QTest::newRow("authenticate not json") << "/corvane/_authenticate"
+                                               << R"({"authenticated":true})"
+                                               << "true}"
+                                               << "authenticated";
+        QTest::newRow("screens settings array") << "/corvane/_screens_settings"
+                                                << R"({"a":"left"})"
+                                                << "[]"
+                                                << "screensSettings";
+    }
+
+    void badPayloadKeepsEarlierValue()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, good);
+        QFETCH(QString, bad);
+        QFETCH(QString, field);
+        ContainerProvider store;
+        store.onMessage(topic, good);
+        const QVariant before = prop(store, field);
+        storeLinkCalls() = {};
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        DebugCapture debug;
+        store.onMessage(topic, bad);
+        QCOMPARE(prop(store, field), before);
+        QCOMPARE(debug.lines().filter(topic).size(), 1);
+        QCOMPARE(notified.count(), 1);
+        if (storeLinkCalls().active)
+            QCOMPARE(storeLinkCalls().statusPasses, 1);
+    }
+
+    void badErrorsPayloadShowsNothing()
+    {
+        ContainerProvider store;
+        store.noticeHostReady();
+        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        DebugCapture debug;
+        store.onMessage("/corvane/_errors", R"(["a",{}])");
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(debug.lines().filter("/corvane/_errors").size(), 1);
+    }
+
+    void errorsAreDeduplicatedInOrder()
+    {
+        ContainerProvider store;
+        store.noticeHostReady();
+        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.onMessage("/corvane/_errors", R"(["a","b","a"])");
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toStringList(), QStringList({"a", "b"}));
+        store.onMessage("/corvane/_errors",
+                        "[]"); // nothing shown, still a status pass and a notification
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(notified.count(), 2);
+    }
+
+    void noticesWaitForTheirHost()
+    {
+        ContainerProvider store;
+        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        store.onMessage("/corvane/_errors", R"(["disk full"])");
+        store.onMessage("null", "0");
+        store.onMessage("null", "0");
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(dialog.count(), 0);
+        store.noticeHostReady();
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toStringList(), QStringList({"disk full"}));
+        QCOMPARE(dialog.count(), 1); // one dialog, however often it was asked for meanwhile
+    }
+
+    void probeOpensDialogOnlyWithoutArchitecture()
+    {
+        ContainerProvider store;
+        store.noticeHostReady();
+        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.onMessage("null", "0");
+        QCOMPARE(dialog.count(), 1);
+        QCOMPARE(notified.count(), 1);
+        QCOMPARE(storeLinkCalls().statusPasses, 0); // not a device topic
+        store.onMessage("/corvane/_arch", "arm64");
+        notified.clear();
+        store.onMessage("null", "0");
+        QCOMPARE(dialog.count(), 1);
+        QCOMPARE(notified.count(), 1);
+    }
+
+    void unknownTopicsStillNotify()
+    {
+        ContainerProvider store;
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.onMessage("/corvane/_whatever", "x");
+        store.onMessage("elsewhere", "x");
+        QCOMPARE(notified.count(), 2);
+        if (storeLinkCalls().active)
+            QCOMPARE(storeLinkCalls().statusPasses, 1);
+    }
+
+    void connectionDownClearsAuthenticated()
+    {
+        ContainerProvider store;
+        store.onMessage("/corvane/_authenticate", R"({"authenticated":true})");
+        store.onMessage("/corvane/_installed", R"(["a"])");
+        QSignalSpy notified(&store, &ContainerProvider::notified);
+        store.onConnectionStatusChanged(true);
+        QVERIFY(store.connected());
+        QVERIFY(store.authenticated());
+        store.onConnectionStatusChanged(false);
+        QVERIFY(!store.connected());
+        QVERIFY(!store.authenticated());
+        QCOMPARE(store.installedContainers(), QStringList({"a"})); // device fields stay
+        QCOMPARE(notified.count(), 2);
+    }
+
+    void retainedStateReachesEveryField()
+    {
+        durations::subscribeSettle = 50ms;
+        durations::probeDelay = 50ms;
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        MqttTestClient device;
+        QVERIFY(device.connect(broker.port()));
+        const std::pair<const char *, const char *> state[] = {
+            {"/corvane/_ip", R"({"eth0":"192.168.1.5"})"},
+            {"/corvane/_online", R"({"online":true})"},
+            {"/corvane/_authenticate", R"({"authenticated":true})"},
+            {"/corvane/_installed", R"(["demo","tool"])"},
+            {"/corvane/_running", R"(["demo"])"},
+            {"/corvane/_arch", "arm64"},
+            {"/corvane/_version", "3.2.1"},
+            {"/corvane/_capabilities", R"(["gpu"])"},
+            {"/corvane/_processing", R"(["web:latest"])"},
+            {"/corvane/_locked", R"(["tool"])"},
+            {"/corvane/_replication", "running"},
+            {"/corvane/_screens_available", R"(["left","right"])"},
+            {"/corvane/_screens_settings", R"({"demo":"left"})"},
+            {"/corvane/_replication_source", "/dev/mmcblk1"},
+            {"/corvane/_replication_enabled", "true"},
+        };
+        for (const auto &[topic, payload] : state)
+            QVERIFY(device.publish(topic, payload));
+
+        ContainerProvider store;
+        store.noticeHostReady();
+        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        store.containerService().connect();
+        QTRY_VERIFY(store.connected());
+        QTRY_COMPARE(store.replicationEnabled(), true);
+        QTRY_COMPARE(store.deviceIpAddresses(), ip({{"eth0", "192.168.1.5"}}));
+        QTRY_VERIFY(store.online());
+        QTRY_VERIFY(store.authenticated());
+        QTRY_COMPARE(store.installedContainers(), QStringList({"demo", "tool"}));
+        QTRY_COMPARE(store.runningContainers(), QStringList({"demo"}));
+        QTRY_COMPARE(store.deviceArch(), QString("arm64"));
+        QTRY_COMPARE(store.deviceArchitectures(), QStringList({"arm64"}));
+        QTRY_COMPARE(store.deviceVersion(), QString("3.2.1"));
+        QTRY_COMPARE(store.deviceCapabilities(), QStringList({"gpu"}));
+        QTRY_COMPARE(store.processingContainers(), QStringList({"web"}));
+        QTRY_COMPARE(store.lockedContainers(), QStringList({"tool"}));
+        QTRY_VERIFY(store.replicationRunning());
+        QTRY_COMPARE(store.screensAvailable(), QStringList({"left", "right"}));
+        QTRY_COMPARE(store.screensSettings(), QVariantMap({{"demo", "left"}}));
+        QTRY_COMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
+        QTest::qWait(300); // the probe has come and gone: the architecture was there in time
+        QCOMPARE(dialog.count(), 0);
+
+        // A live update replaces the field as a whole.
+        QVERIFY(device.publish("/corvane/_installed", R"(["other"])", false));
+        QTRY_COMPARE(store.installedContainers(), QStringList({"other"}));
+        store.containerService().disconnect();
+        QVERIFY(!store.connected());
+        QVERIFY(!store.authenticated());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceMessages)
+#include "test_device_messages.moc"

@@ -1,0 +1,103 @@
+#include "MosquittoBroker.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+#include "utils/Durations.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvane;
+using namespace std::chrono_literals;
+
+// The store following corvane-device-sim through a real broker: state on
+// connection, and the device's answers to every command.
+class TestDeviceSimulator : public QObject
+{
+    Q_OBJECT
+
+    MosquittoBroker broker;
+    QProcess simulator;
+
+private slots:
+    void initTestCase()
+    {
+        setAppConfig(Configmodel{});
+        durations::subscribeSettle = 50ms;
+        durations::probeDelay = 100ms;
+        durations::authenticationWait = 300ms;
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        simulator.setProgram(CORVANE_BINARY_DIR "/bin/corvane-device-sim");
+        simulator.setArguments({"--port", QString::number(broker.port()), "--step-ms", "200"});
+        simulator.start();
+        QVERIFY(simulator.waitForStarted());
+    }
+
+    void cleanupTestCase()
+    {
+        ContainerService::instance().reset();
+        simulator.terminate();
+        simulator.waitForFinished(3000);
+    }
+
+    void storeFollowsTheDevice()
+    {
+        ContainerProvider store;
+        store.noticeHostReady();
+        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        QSignalSpy errors(&store, &ContainerProvider::errorsToShow);
+        store.authentication("user", "token", "127.0.0.1");
+        QTRY_VERIFY(store.connected());
+        QTRY_COMPARE(store.deviceArch(), QString("arm64"));
+        QTRY_VERIFY(store.authenticated());
+        QCOMPARE(store.deviceVersion(), QString("3.0.0-sim"));
+        QCOMPARE(store.installedContainers(), QStringList({"base", "demo"}));
+        QCOMPARE(store.runningContainers(), QStringList({"base"}));
+        QCOMPARE(store.lockedContainers(), QStringList({"base"}));
+        QCOMPARE(store.deviceCapabilities(), QStringList({"display", "gpu"}));
+        QCOMPARE(store.screensAvailable(), QStringList({"HDMI-1", "DSI-1"}));
+        QCOMPARE(store.screensSettings(), QVariantMap({{"demo", "HDMI-1"}}));
+        QVERIFY(store.online());
+        QVERIFY(store.replicationEnabled());
+        QVERIFY(!store.replicationRunning());
+        QCOMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
+        QCOMPARE(store.deviceIpAddresses().size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(dialog.count(), 0);
+
+        store.installContainers({"web:latest", "tool:1.0"});
+        QTRY_COMPARE(store.processingContainers(), QStringList({"web", "tool"}));
+        QTRY_COMPARE(store.processingContainers(), QStringList({"tool"}));
+        QTRY_COMPARE(store.processingContainers(), QStringList());
+        QCOMPARE(store.installedContainers(), QStringList({"base", "demo", "web", "tool"}));
+
+        store.startOrStop({"web"}, true);
+        QTRY_COMPARE(store.runningContainers(), QStringList({"base", "web"}));
+        store.startOrStop({"web"}, false);
+        QTRY_COMPARE(store.runningContainers(), QStringList({"base"}));
+        store.screenChange("web", "DSI-1");
+        QTRY_COMPARE(store.screensSettings().value("web").toString(), QString("DSI-1"));
+        store.removeContainers({"tool"});
+        QTRY_COMPARE(store.installedContainers(), QStringList({"base", "demo", "web"}));
+        store.emmc_install(false);
+        QTRY_VERIFY(store.replicationRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!store.replicationRunning(), 3000);
+
+        // A command the device cannot honour comes back as an error text.
+        QCOMPARE(errors.count(), 0);
+        store.removeContainers({"base"});
+        QTRY_COMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toStringList(),
+                 QStringList({"base is locked and cannot be changed."}));
+
+        store.authentication("user", "", "127.0.0.1");
+        QTRY_VERIFY(store.connected());
+        QTRY_COMPARE(errors.count(), 2);
+        QVERIFY(!store.authenticated());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceSimulator)
+#include "test_device_simulator.moc"

@@ -1,0 +1,56 @@
+#include "DebugCapture.h"
+#include "MosquittoBroker.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+
+#include <QTest>
+
+using namespace corvane;
+
+// What creating the service does on its own. The service is made once per
+// process, so each configuration is its own executable.
+class TestDeviceStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+#if STARTUP_SCENARIO_LOCAL
+    void localModeConnectsAtCreation()
+    {
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        Configmodel config;
+        config.isLocal = true;
+        config.autoConnect = false;
+        setAppConfig(config);
+        DebugCapture debug;
+
+        ContainerProvider store; // the first access creates the service
+        ContainerService &service = store.containerService();
+        QCOMPARE(service.maxConnectionAttempts, 16777215);
+        QCOMPARE(service.ip, QString("127.0.0.1"));
+        QVERIFY(service.client());
+        QTRY_VERIFY(store.connected());
+        // The attempt began before the store listened: it hears only its end.
+        QCOMPARE(debug.lines().filter("Connecting status"),
+                 QStringList({"Connecting status : false"}));
+        QVERIFY(!store.connecting());
+    }
+#else
+    void autoConnectWithoutAddressMakesNoConnection()
+    {
+        Configmodel config;
+        config.autoConnect = true;
+        config.autoConnectTo = "";
+        setAppConfig(config);
+        ContainerService &service = ContainerService::instance();
+        QVERIFY(!service.client());
+        QCOMPARE(service.maxConnectionAttempts, 3);
+        QCOMPARE(service.ip, QString("127.0.0.1"));
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestDeviceStartup)
+#include "test_device_startup.moc"

@@ -1,0 +1,346 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Corvane
+import CorvaneTest
+
+TestCase {
+    id: testCase
+    name: "HomeScreen"
+    when: windowShown
+    visible: true
+
+    Component {
+        id: windowComponent
+        ApplicationWindow {
+            id: win
+            property alias stack: stack
+            width: 1280
+            height: 800
+            visible: true
+            StackView {
+                id: stack
+                anchors.fill: parent
+                initialItem: HomeScreen {}
+            }
+        }
+    }
+
+    function initTestCase() {
+        Store.getContainers()
+        tryCompare(Store, "isLoading", false, 5000)
+    }
+    function resetDevice() {
+        TestSupport.deviceMessage("/corvane/_installed", "[]")
+        TestSupport.deviceMessage("/corvane/_processing", "[]")
+        TestSupport.deviceMessage("/corvane/_authenticate", '{"authenticated": false}')
+        TestSupport.deviceConnected(false)
+    }
+    function init() {
+        resetDevice()
+        Store.sectionFilter = ""
+        Store.subSectionFilter = ""
+        Store.clearAllFilters()
+        Store.clearCart()
+        TestSupport.clearOpenedUrls()
+    }
+
+    function openWindow(width, height) {
+        const win = createTemporaryObject(windowComponent, testCase,
+                                          { width: width || 1280, height: height || 800 })
+        tryCompare(Store, "isLoading", false, 5000)
+        waitForRendering(win.contentItem)
+        return win
+    }
+    function home(win) { return win.stack.get(0) }
+    function cardNamed(win, name) {
+        const grid = home(win).entryGrid.grid
+        for (let i = 0; i < grid.count; ++i) {
+            const item = grid.itemAtIndex(i)
+            if (item && item.name === name)
+                return item
+        }
+        return null
+    }
+
+    function test_thresholds_data() {
+        return [
+            { tag: "600", width: 600, sideCompact: true, panelCompact: true, barWide: false },
+            { tag: "601", width: 601, sideCompact: false, panelCompact: true, barWide: false },
+            { tag: "999", width: 999, sideCompact: false, panelCompact: true, barWide: false },
+            { tag: "1000", width: 1000, sideCompact: false, panelCompact: false, barWide: false },
+            { tag: "1019", width: 1019, sideCompact: false, panelCompact: false, barWide: false },
+            { tag: "1020", width: 1020, sideCompact: false, panelCompact: false, barWide: true },
+        ]
+    }
+    function test_thresholds(data) {
+        const win = openWindow(data.width)
+        const h = home(win)
+        compare(h.sideBar.compact, data.sideCompact)
+        compare(h.sideBar.width, data.sideCompact ? 70 : 300)
+        compare(h.sideNav.compact, data.panelCompact)
+        compare(h.searchBar.wide, data.barWide)
+        compare(h.entryGrid.width, Math.round(data.width * 0.69))
+    }
+
+    function test_badgeCountsEntriesInCart() {
+        const win = openWindow()
+        const badge = findChild(home(win).headerBar, "cartBadge")
+        compare(badge.text, "0")
+        Store.addToCart("delta-mqtt")
+        tryCompare(badge, "text", "1")
+        Store.addToCart("Gamma Demo")
+        tryCompare(badge, "text", "2")
+        Store.removeFromCartByName("delta-mqtt")
+        tryCompare(badge, "text", "1")
+    }
+
+    function test_cartButtonOpensCart() {
+        const win = openWindow()
+        Store.addToCart("delta-mqtt")
+        mouseClick(home(win).headerBar.cartButton)
+        tryCompare(win.stack, "depth", 2)
+        compare(Store.cart.count, 1)
+        win.stack.pop(null)
+    }
+
+    function test_helpOpensDocumentation() {
+        const win = openWindow()
+        mouseClick(home(win).headerBar.helpButton)
+        compare(TestSupport.openedUrls, [AppConfig.documentationUrl])
+    }
+
+    function test_stripAddsAndRemovesWithoutOpening() {
+        const win = openWindow()
+        const card = cardNamed(win, "delta-mqtt")
+        verify(card)
+        compare(card.strip.label, "Add to Cart")
+        compare(card.strip.color, Theme.primaryBlue)
+        mouseClick(card.strip)
+        tryCompare(card.strip, "label", "Remove from cart")
+        compare(card.strip.color, Theme.primaryPink)
+        compare(card.inCart, true)
+        compare(win.stack.depth, 1)
+        mouseClick(card.strip)
+        tryCompare(card.strip, "label", "Add to Cart")
+        compare(card.inCart, false)
+        compare(win.stack.depth, 1)
+    }
+
+    function test_stripFromKeyboard() {
+        const win = openWindow()
+        const card = cardNamed(win, "delta-mqtt")
+        card.strip.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        tryCompare(card, "inCart", true)
+        keyClick(Qt.Key_Return)
+        tryCompare(card, "inCart", false)
+        compare(win.stack.depth, 1)
+    }
+
+    function test_cardOpensDetail_data() {
+        return [ { tag: "mouse", key: false }, { tag: "keyboard", key: true } ]
+    }
+    function test_cardOpensDetail(data) {
+        const win = openWindow()
+        const card = cardNamed(win, "Gamma Demo")
+        if (data.key) {
+            card.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+        } else {
+            mouseClick(card, card.width / 2, 40)
+        }
+        tryCompare(win.stack, "depth", 2)
+        compare(Store.selectedContainerName, "Gamma Demo")
+        compare(win.stack.currentItem.containerName, "Gamma Demo")
+        win.stack.pop()
+        tryCompare(win.stack, "depth", 1)
+    }
+
+    function test_nothingFound() {
+        const win = openWindow()
+        const label = findChild(home(win), "nothingFound")
+        verify(!label.visible)
+        Store.nameFilter = "no such container"
+        Store.applyFilters()
+        tryCompare(label, "visible", true)
+        compare(label.text, "Nothing found!")
+        compare(label.font.pixelSize, 36)
+        compare(label.font.weight, Font.DemiBold)
+    }
+
+    function test_cardWithoutSummaryKeepsItsLine() {
+        const win = openWindow()
+        const card = cardNamed(win, "Epsilon Runtime")
+        verify(card)
+        compare(card.summary, "")
+        const withSummary = cardNamed(win, "delta-mqtt")
+        compare(card.strip.y, withSummary.strip.y)
+    }
+
+    function test_gridLayout() {
+        const win = openWindow(1920, 1080)
+        const grid = home(win).entryGrid
+        compare(grid.columns, Math.floor((grid.width + 1) / 251))
+        compare(grid.grid.cellHeight, 301)
+        const card = cardNamed(win, "delta-mqtt")
+        compare(card.height, 300)
+        verify(card.width >= 250)
+    }
+
+    function test_statusLineDisconnected() {
+        const win = openWindow()
+        const label = findChild(home(win), "statusLabel")
+        compare(label.text, "Disconnected")
+        compare(findChild(home(win), "statusBox").color, Theme.tertiaryYellow)
+    }
+
+    function test_stateSurvivesNotifications() {
+        const win = openWindow(1280, 600)
+        const h = home(win)
+        const grid = h.entryGrid.grid
+        // Scroll a little, type, open a selector; then the store notifies.
+        grid.contentY = 120
+        const search = h.searchBar.searchField
+        search.forceActiveFocus()
+        keySequence("a")
+        search.cursorPosition = 1
+        Store.nameFilter = ""
+        Store.applyFilters() // a run of the chain that shows the same entries
+        const card = cardNamed(win, "delta-mqtt")
+        h.searchBar.licenseSelector.open()
+        tryCompare(h.searchBar.licenseSelector, "popupOpen", true)
+        Store.addToCart("delta-mqtt")
+        Store.applyFilters()
+        compare(grid.contentY, 120)
+        compare(search.text, "a")
+        compare(search.cursorPosition, 1)
+        verify(h.searchBar.licenseSelector.popupOpen)
+        // The same card object, changed in place.
+        compare(cardNamed(win, "delta-mqtt"), card)
+        compare(card.inCart, true)
+    }
+
+    function sideNames(win) {
+        return Store.categoryTree.map(s => s.name)
+    }
+
+    function test_sideBarEntries() {
+        const win = openWindow()
+        compare(sideNames(win), ["Demos", "New Releases", "Graphics", "Misc", "Networking"])
+        const graphics = Store.categoryTree[2]
+        compare(graphics.children.map(c => c.name), ["Browsers", "Shells"])
+        const side = home(win).sideBar
+        // The first entry carries the highlight and keeps it.
+        verify(findChild(side, "menu:Demos").highlighted)
+        mouseClick(findChild(side, "menu:Networking"))
+        compare(Store.sectionFilter, "Networking")
+        compare(Store.subSectionFilter, "")
+        verify(findChild(side, "menu:Demos").highlighted)
+        verify(!findChild(side, "menu:Networking").highlighted)
+    }
+
+    function test_subsectionThenSectionHead() {
+        const win = openWindow()
+        const side = home(win).sideBar
+        verify(!findChild(side, "menu:Shells"))
+        mouseClick(findChild(side, "menu:Graphics"))
+        compare(Store.sectionFilter, "Graphics")
+        tryVerify(() => findChild(side, "menu:Shells") !== null)
+        mouseClick(findChild(side, "menu:Shells"))
+        compare(Store.sectionFilter, "Graphics")
+        compare(Store.subSectionFilter, "Shells")
+        compare(Store.displayedContainers.count, 1)
+        // A device message or a filter run leaves the section open.
+        Store.applyFilters()
+        verify(findChild(side, "menu:Shells") !== null)
+        // The head again: closes, and chooses the whole section.
+        mouseClick(findChild(side, "menu:Graphics"))
+        compare(Store.subSectionFilter, "")
+        compare(Store.displayedContainers.count, 2)
+        tryVerify(() => findChild(side, "menu:Shells") === null)
+    }
+
+    function test_compactSideBarShowsNamesAsTooltips() {
+        const win = openWindow(600, 480)
+        const entry = findChild(home(win).sideBar, "menu:Networking")
+        compare(entry.ToolTip.text, "Networking")
+        compare(entry.Accessible.name, "Networking")
+        mouseClick(entry)
+        compare(Store.sectionFilter, "Networking")
+    }
+
+    function test_installedEntryInCart() {
+        const win = openWindow()
+        Store.addToCart("delta-mqtt")
+        TestSupport.deviceMessage("/corvane/_installed", '["delta-mqtt"]')
+        const card = cardNamed(win, "delta-mqtt")
+        tryCompare(card.strip, "label", "Already Installed")
+        compare(card.strip.color, Theme.secondaryMedium)
+        compare(card.isInstalled, true)
+        // The overlay shows the cart and the save icons.
+        const icons = findChild(card, "statusIcons")
+        compare(icons.shown, ["shopping_cart", "save"])
+        // Tapping the strip does nothing at all.
+        const inCartBefore = card.inCart
+        mouseClick(card.strip)
+        compare(win.stack.depth, 1)
+        compare(card.inCart, inCartBefore)
+    }
+
+    function test_beingInstalled_data() {
+        return [ { tag: "strip", onStrip: true }, { tag: "picture", onStrip: false } ]
+    }
+    function test_beingInstalled(data) {
+        const win = openWindow()
+        TestSupport.deviceMessage("/corvane/_processing", '["Gamma Demo:1.0", "delta-mqtt:1.1"]')
+        const card = cardNamed(win, "Gamma Demo")
+        tryCompare(card.strip, "label", "Being installed")
+        compare(card.strip.color, Theme.primaryBlue)
+        compare(findChild(card, "statusIcons").shown, ["new_releases", "hourglass_bottom"])
+        // The header's bar tells the same.
+        compare(home(win).headerBar.installBar.barText, "Installing Gamma Demo - 1 still to go")
+        if (data.onStrip)
+            mouseClick(card.strip)
+        else
+            mouseClick(card, card.width / 2, 40)
+        tryCompare(win.stack, "depth", 2)
+        compare(Store.selectedContainerName, "Gamma Demo")
+        win.stack.pop()
+    }
+
+    function test_installBarFollowsTheDevice() {
+        const win = openWindow(1000, 700)
+        const bar = home(win).headerBar.installBar
+        compare(bar.visible, false)
+        compare(bar.width, 0)
+        TestSupport.deviceMessage("/corvane/_processing", '["cog:1", "weston:2", "node-red:3"]')
+        compare(bar.barText, "Installing cog - 2 still to go")
+        verify(bar.visible)
+        compare(bar.width, 400)
+        TestSupport.deviceMessage("/corvane/_replication", "running")
+        compare(bar.barText, "Installation to eMMC running. Please wait")
+        TestSupport.deviceMessage("/corvane/_replication", "done")
+        TestSupport.deviceMessage("/corvane/_processing", "[]")
+        compare(bar.barText, "")
+        compare(bar.visible, false)
+    }
+
+    function test_statusLine_data() {
+        return [
+            { tag: "disconnected", connected: false, auth: false, text: "Disconnected", green: false },
+            { tag: "connected", connected: true, auth: false, text: "Connected : arm64(2.4.1)", green: false },
+            { tag: "authenticated", connected: true, auth: true, text: "Authenticated : arm64(2.4.1)", green: true },
+        ]
+    }
+    function test_statusLine(data) {
+        const win = openWindow()
+        TestSupport.deviceMessage("/corvane/_arch", "arm64")
+        TestSupport.deviceMessage("/corvane/_version", "2.4.1")
+        TestSupport.deviceConnected(data.connected)
+        TestSupport.deviceMessage("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
+        const label = findChild(home(win), "statusLabel")
+        tryCompare(label, "text", data.text)
+        compare(findChild(home(win), "statusBox").color, data.green ? Theme.statusGreen : Theme.tertiaryYellow)
+    }
+}
