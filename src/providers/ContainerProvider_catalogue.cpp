@@ -41,11 +41,8 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     }
     rebuildCategoryTree();
 
-    // 3. The status pass belongs to the cart; it joins here once it exists.
-    [this]<typename Store>(Store &store) {
-        if constexpr (requires { store.updateContainerStatus(); })
-            store.updateContainerStatus();
-    }(*this);
+    // 3.
+    updateContainerStatus();
 
     // 4. Everything, sorted by name (character codes); ties keep catalogue order.
     QList<ContainerModel *> all;

@@ -1,0 +1,46 @@
+import QtQuick
+import QtTest
+import Corvane
+
+Item {
+    id: root
+    width: 800; height: 480
+
+    UpdateNotice { id: notice }
+
+    TestCase {
+        name: "UpdateNotice"
+        when: windowShown
+
+        function findLabel(item) {
+            for (let i = 0; i < item.children.length; ++i)
+                if (item.children[i].text !== undefined)
+                    return item.children[i]
+            return null
+        }
+
+        function test_showsThenHides() {
+            compare(notice.visible, false)
+            Store.displayUpdateInfo("28", 200)
+            compare(notice.visible, true)
+            compare(notice.publishedBuild, "28")
+            compare(notice.color, Theme.primaryBlue)
+            const label = findLabel(notice)
+            compare(label.text, "A new version is available - Click here to download.")
+            compare(label.color, Theme.primaryWhite)
+            compare(label.Accessible.name, label.text)
+            compare(notice.y + notice.height, root.height) // at the bottom
+            tryCompare(notice, "visible", false, 2000)
+        }
+
+        function test_againRestartsTheTime() {
+            Store.displayUpdateInfo("29", 300)
+            wait(200)
+            Store.displayUpdateInfo("30", 300)
+            wait(200)
+            compare(notice.visible, true)
+            compare(notice.publishedBuild, "30")
+            tryCompare(notice, "visible", false, 2000)
+        }
+    }
+}
