@@ -23,7 +23,8 @@ else
   build/dev/bin/corvane-device-sim --host 127.0.0.1 --port 1883 2>/dev/null &
   pids+=($!)
   echo "Device simulator running on the broker 127.0.0.1:1883."
-  echo "In the launcher's device panel enter the address 127.0.0.1 (any user name and token) and press Authenticate."
+  echo "To have the launcher join it at start, set 'autoConnect: true' and 'autoConnectTo: 127.0.0.1'"
+  echo "in build/dev/bin/assets/config.yaml (the copy beside the executable)."
 fi
 
 build/dev/bin/corvane-launcher "$@"
