@@ -24,7 +24,7 @@ else
   pids+=($!)
   echo "Device simulator running on the broker 127.0.0.1:1883."
   echo "To have the launcher join it at start, set 'autoConnect: true' and 'autoConnectTo: 127.0.0.1'"
-  echo "in build/dev/bin/assets/config.yaml (the copy beside the executable)."
+  echo "in assets/config.yaml and run this script again."
 fi
 
 build/dev/bin/corvane-launcher "$@"
