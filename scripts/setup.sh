@@ -35,8 +35,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The Outlined, Rounded and Sharp icon fonts come from the npm registry.
+# The Outlined, Rounded and Sharp icon fonts come from the npm registry. Only
+# regenerating the icon table needs them (the converted fonts are committed),
+# so a failure here is a warning, not the end of the set-up.
 here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -f "$here/tools/fonts/package.json" ] && [ ! -d "$here/tools/fonts/node_modules" ]; then
-  (cd "$here/tools/fonts" && npm ci --silent --no-audit --no-fund >/dev/null)
+  (cd "$here/tools/fonts" && npm ci --silent --no-audit --no-fund >/dev/null) ||
+    echo "warning: npm ci in tools/fonts failed; the committed icon fonts are used" >&2
 fi
