@@ -15,21 +15,21 @@ namespace {
 
 void setUp(ContainerProvider &store, int size)
 {
-    QList<EntrySpec> specs;
+    QList<EntryDef> defs;
     QStringList installed, processing;
     for (int i = 0; i < size; ++i) {
         const QString name = QStringLiteral("container-%1").arg(i);
-        EntrySpec spec{.name = name};
-        spec.caps = {QStringLiteral("gpu"), QStringLiteral("Camera")};
+        EntryDef def{.name = name};
+        def.caps = {QStringLiteral("gpu"), QStringLiteral("Camera")};
         for (int k = 1; k <= 3; ++k)
-            spec.conflicts << QStringLiteral("container-%1").arg((i * 7 + k * 13) % size);
-        specs << spec;
+            def.conflicts << QStringLiteral("container-%1").arg((i * 7 + k * 13) % size);
+        defs << def;
         if (i % 10 == 0)
             installed << name;
         if (i % 25 == 0)
             processing << name;
     }
-    CartTestAccess::setCatalogue(store, specs);
+    CartTestAccess::setCatalogue(store, defs);
     CartTestAccess::setInstalled(store, installed);
     CartTestAccess::setProcessing(store, processing);
     CartTestAccess::setCapabilities(

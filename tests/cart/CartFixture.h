@@ -7,7 +7,7 @@
 #include <vector>
 
 // Catalogue entries written compactly for the cart and installation tests.
-struct EntrySpec
+struct EntryDef
 {
     QString name;
     QStringList deps = {};
@@ -20,23 +20,23 @@ struct EntrySpec
         {QStringLiteral("arm64"), {QStringLiteral("1.0")}}};
     QList<std::pair<QString, QString>> terms = {};
 };
-Q_DECLARE_METATYPE(EntrySpec)
-Q_DECLARE_METATYPE(QList<EntrySpec>)
+Q_DECLARE_METATYPE(EntryDef)
+Q_DECLARE_METATYPE(QList<EntryDef>)
 
-inline corvane::ContainerModel makeEntry(const EntrySpec &spec)
+inline corvane::ContainerModel makeEntry(const EntryDef &def)
 {
     corvane::ContainerModel entry;
-    entry.name = spec.name;
-    entry.arch = spec.arch;
-    entry.mandatoryDependencies = spec.deps;
-    entry.capabilities = spec.caps;
-    entry.conflicts = spec.conflicts;
-    entry.versions = spec.versions;
-    for (const auto &[architecture, versions] : spec.records) {
+    entry.name = def.name;
+    entry.arch = def.arch;
+    entry.mandatoryDependencies = def.deps;
+    entry.capabilities = def.caps;
+    entry.conflicts = def.conflicts;
+    entry.versions = def.versions;
+    for (const auto &[architecture, versions] : def.records) {
         corvane::ContainerModelArchSpecific record;
         record.size = 1024;
         record.versions = versions;
-        record.additionalTerms = spec.terms;
+        record.additionalTerms = def.terms;
         entry.archSpecific.append({architecture, record});
     }
     return entry;
@@ -50,11 +50,11 @@ class CartTestAccess
 {
 public:
     // Through the catalogue's own replacement, as a load does.
-    static void setCatalogue(ContainerProvider &store, const QList<EntrySpec> &specs)
+    static void setCatalogue(ContainerProvider &store, const QList<EntryDef> &defs)
     {
         std::vector<std::unique_ptr<ContainerModel>> entries;
-        for (const EntrySpec &spec : specs)
-            entries.push_back(std::make_unique<ContainerModel>(makeEntry(spec)));
+        for (const EntryDef &def : defs)
+            entries.push_back(std::make_unique<ContainerModel>(makeEntry(def)));
         store.setCatalogue(std::move(entries));
     }
     static void setInstalled(ContainerProvider &store, const QStringList &names)

@@ -14,43 +14,43 @@ class TestCart : public QObject
 private slots:
     void addToCart_data()
     {
-        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<QList<EntryDef>>("catalogue");
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("expected");
         // Entries in the cart after each notification, one per addToCart call.
         QTest::addColumn<QList<int>>("countPerNotification");
 
-        QTest::newRow("case and blanks") << QList<EntrySpec>{{"Demo"}, {"other"}} << QStringList()
+        QTest::newRow("case and blanks") << QList<EntryDef>{{"Demo"}, {"other"}} << QStringList()
                                          << " dEMo\t" << QStringList{"Demo"} << QList<int>{1};
-        QTest::newRow("installed is skipped") << QList<EntrySpec>{{"demo"}} << QStringList{"demo"}
+        QTest::newRow("installed is skipped") << QList<EntryDef>{{"demo"}} << QStringList{"demo"}
                                               << "demo" << QStringList() << QList<int>{0};
         QTest::newRow("installed compares exactly")
-            << QList<EntrySpec>{{"demo"}} << QStringList{"Demo"} << "demo" << QStringList{"demo"}
+            << QList<EntryDef>{{"demo"}} << QStringList{"Demo"} << "demo" << QStringList{"demo"}
             << QList<int>{1};
         QTest::newRow("every matching entry")
-            << QList<EntrySpec>{{"demo"}, {"x"}, {"DEMO "}} << QStringList() << "Demo"
+            << QList<EntryDef>{{"demo"}, {"x"}, {"DEMO "}} << QStringList() << "Demo"
             << QStringList{"demo", "DEMO "} << QList<int>{2};
-        QTest::newRow("unknown name") << QList<EntrySpec>{{"demo"}} << QStringList() << "nope"
+        QTest::newRow("unknown name") << QList<EntryDef>{{"demo"}} << QStringList() << "nope"
                                       << QStringList() << QList<int>{0};
         // a needs the installed one and b; b needs a back: a and b, and the recursion ends.
         QTest::newRow("installed dependency and cycle")
-            << QList<EntrySpec>{{"inst"}, {"a", {"inst", "b"}}, {"b", {"a"}}} << QStringList{"inst"}
+            << QList<EntryDef>{{"inst"}, {"a", {"inst", "b"}}, {"b", {"a"}}} << QStringList{"inst"}
             << "a" << QStringList{"a", "b"} << QList<int>{1, 2, 2, 2};
         // Depth first: d (under b) comes in before c.
         QTest::newRow("depth first")
-            << QList<EntrySpec>{{"d"}, {"c"}, {"b", {"d"}}, {"a", {"b", "c"}}} << QStringList()
+            << QList<EntryDef>{{"d"}, {"c"}, {"b", {"d"}}, {"a", {"b", "c"}}} << QStringList()
             << "a" << QStringList{"d", "c", "b", "a"} << QList<int>{3, 3, 4, 4};
         QTest::newRow("dependency by loose name, unknown one adds nothing")
-            << QList<EntrySpec>{{"Base"}, {"app", {" base", "ghost"}}} << QStringList() << "app"
+            << QList<EntryDef>{{"Base"}, {"app", {" base", "ghost"}}} << QStringList() << "app"
             << QStringList{"Base", "app"} << QList<int>{2, 2, 2};
-        QTest::newRow("self dependency") << QList<EntrySpec>{{"self", {"self"}}} << QStringList()
+        QTest::newRow("self dependency") << QList<EntryDef>{{"self", {"self"}}} << QStringList()
                                          << "self" << QStringList{"self"} << QList<int>{1, 1};
     }
 
     void addToCart()
     {
-        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(QList<EntryDef>, catalogue);
         QFETCH(QStringList, installed);
         QFETCH(QString, name);
         QFETCH(QStringList, expected);
@@ -74,7 +74,7 @@ private slots:
     {
         QTest::addColumn<QString>("deviceArch");
         QTest::addColumn<QString>("deviceVersion");
-        QTest::addColumn<EntrySpec>("spec");
+        QTest::addColumn<EntryDef>("def");
         QTest::addColumn<QString>("expected");
 
         const auto records = [](QStringList arm, QStringList x86 = {}) {
@@ -85,43 +85,43 @@ private slots:
         };
         QTest::newRow("device version offered")
             << "arm64"
-            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1", "1.2"})} << "1.2";
+            << "1.2" << EntryDef{.name = "e", .records = records({"1.1", "1.2"})} << "1.2";
         QTest::newRow("device version not offered")
             << "arm64"
-            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"})} << "latest";
+            << "1.2" << EntryDef{.name = "e", .records = records({"1.1"})} << "latest";
         QTest::newRow("no device version")
             << "arm64"
-            << "" << EntrySpec{.name = "e", .records = records({"1.1"})} << "latest";
+            << "" << EntryDef{.name = "e", .records = records({"1.1"})} << "latest";
         QTest::newRow("no device version, empty text offered")
             << "arm64"
-            << "" << EntrySpec{.name = "e", .records = records({"", "1.1"})} << "";
+            << "" << EntryDef{.name = "e", .records = records({"", "1.1"})} << "";
         QTest::newRow("no record for the device architecture")
             << "riscv"
-            << "1.2" << EntrySpec{.name = "e", .records = records({"1.2"})} << "latest";
+            << "1.2" << EntryDef{.name = "e", .records = records({"1.2"})} << "latest";
         QTest::newRow("no records at all")
             << ""
-            << "1.2" << EntrySpec{.name = "e", .records = {}} << "latest";
+            << "1.2" << EntryDef{.name = "e", .records = {}} << "latest";
         // Without a device architecture the first record (arm64) decides, not x86.
         QTest::newRow("first record without device architecture")
             << ""
-            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "latest";
+            << "1.2" << EntryDef{.name = "e", .records = records({"1.1"}, {"1.2"})} << "latest";
         QTest::newRow("device architecture picks its record")
             << "x86"
-            << "1.2" << EntrySpec{.name = "e", .records = records({"1.1"}, {"1.2"})} << "1.2";
+            << "1.2" << EntryDef{.name = "e", .records = records({"1.1"}, {"1.2"})} << "1.2";
     }
 
     void versionDefault()
     {
         QFETCH(QString, deviceArch);
         QFETCH(QString, deviceVersion);
-        QFETCH(EntrySpec, spec);
+        QFETCH(EntryDef, def);
         QFETCH(QString, expected);
 
         ContainerProvider store;
-        A::setCatalogue(store, {spec});
+        A::setCatalogue(store, {def});
         A::setDeviceArch(store, deviceArch);
         A::setDeviceVersion(store, deviceVersion);
-        store.addToCart(spec.name);
+        store.addToCart(def.name);
         QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>(expected));
     }
 
@@ -143,25 +143,25 @@ private slots:
     void safeArchitecture_data()
     {
         QTest::addColumn<QString>("deviceArch");
-        QTest::addColumn<EntrySpec>("spec");
+        QTest::addColumn<EntryDef>("def");
         QTest::addColumn<QString>("expected");
         const QList<std::pair<QString, QStringList>> two{{"x86", {}}, {"arm64", {}}};
         QTest::newRow("device architecture")
-            << "riscv" << EntrySpec{.name = "e", .records = two} << "riscv";
-        QTest::newRow("first record") << "" << EntrySpec{.name = "e", .records = two} << "x86";
+            << "riscv" << EntryDef{.name = "e", .records = two} << "riscv";
+        QTest::newRow("first record") << "" << EntryDef{.name = "e", .records = two} << "x86";
         QTest::newRow("first arch without records")
-            << "" << EntrySpec{.name = "e", .arch = {"mips", "arm64"}, .records = {}} << "mips";
+            << "" << EntryDef{.name = "e", .arch = {"mips", "arm64"}, .records = {}} << "mips";
         QTest::newRow("nothing known")
-            << "" << EntrySpec{.name = "e", .arch = {}, .records = {}} << "";
+            << "" << EntryDef{.name = "e", .arch = {}, .records = {}} << "";
     }
 
     void safeArchitecture()
     {
         QFETCH(QString, deviceArch);
-        QFETCH(EntrySpec, spec);
+        QFETCH(EntryDef, def);
         QFETCH(QString, expected);
         ContainerProvider store;
-        A::setCatalogue(store, {spec});
+        A::setCatalogue(store, {def});
         A::setDeviceArch(store, deviceArch);
         QCOMPARE(store.getSafeArchitecture(A::entry(store, 0)), expected);
         QCOMPARE(store.safeArchitectureOf(" E"), expected);
@@ -239,7 +239,7 @@ private slots:
 
     void statusMessages_data()
     {
-        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<QList<EntryDef>>("catalogue");
         QTest::addColumn<QStringList>("inCart");
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QStringList>("processing");
@@ -247,42 +247,42 @@ private slots:
         QTest::addColumn<QStringList>("messagesOfFirst");
 
         QTest::newRow("installed conflict, not in cart")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList()
+            << QList<EntryDef>{{.name = "f", .conflicts = {"x"}}} << QStringList()
             << QStringList{"x"} << QStringList() << "arm64"
             << QStringList{"f conflicts with installed package x"};
         QTest::newRow("installed and being installed, installed first")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}} << QStringList()
+            << QList<EntryDef>{{.name = "f", .conflicts = {"x"}}} << QStringList()
             << QStringList{"x"} << QStringList{"x"} << "arm64"
             << QStringList{"f conflicts with installed package x",
                            "f conflicts with package x currently being installed"};
         QTest::newRow("two selected entries of that name, one message")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x"}}, {"x"}, {"x"}} << QStringList{"x"}
+            << QList<EntryDef>{{.name = "f", .conflicts = {"x"}}, {"x"}, {"x"}} << QStringList{"x"}
             << QStringList() << QStringList() << "arm64"
             << QStringList{"f conflicts with selected package x"};
         QTest::newRow("conflicts compare exactly")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"X"}}, {"x"}} << QStringList{"x"}
+            << QList<EntryDef>{{.name = "f", .conflicts = {"X"}}, {"x"}} << QStringList{"x"}
             << QStringList{"x"} << QStringList() << "arm64" << QStringList();
         QTest::newRow("arch message after conflicts, in cart")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "y"}, .arch = {"arm64"}}}
+            << QList<EntryDef>{{.name = "f", .conflicts = {"x", "y"}, .arch = {"arm64"}}}
             << QStringList{"f"} << QStringList{"y"} << QStringList{"x"} << "x86"
             << QStringList{"f conflicts with package x currently being installed",
                            "f conflicts with installed package y",
                            "f is not compatible with your device."};
         QTest::newRow("arch message not outside the cart")
-            << QList<EntrySpec>{{.name = "f", .arch = {"arm64"}}} << QStringList() << QStringList()
+            << QList<EntryDef>{{.name = "f", .arch = {"arm64"}}} << QStringList() << QStringList()
             << QStringList() << "x86" << QStringList();
         QTest::newRow("no device architecture yet")
-            << QList<EntrySpec>{{.name = "f"}} << QStringList{"f"} << QStringList() << QStringList()
+            << QList<EntryDef>{{.name = "f"}} << QStringList{"f"} << QStringList() << QStringList()
             << "" << QStringList{"f is not compatible with your device."};
         QTest::newRow("repeated conflict name once")
-            << QList<EntrySpec>{{.name = "f", .conflicts = {"x", "x"}}} << QStringList()
+            << QList<EntryDef>{{.name = "f", .conflicts = {"x", "x"}}} << QStringList()
             << QStringList{"x"} << QStringList() << "arm64"
             << QStringList{"f conflicts with installed package x"};
     }
 
     void statusMessages()
     {
-        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(QList<EntryDef>, catalogue);
         QFETCH(QStringList, inCart);
         QFETCH(QStringList, installed);
         QFETCH(QStringList, processing);

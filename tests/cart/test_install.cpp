@@ -141,65 +141,65 @@ private slots:
 
     void command_data()
     {
-        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<QList<EntryDef>>("catalogue");
         QTest::addColumn<DeviceState>("state");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<CartSteps>("steps");
         QTest::addColumn<QByteArray>("payload");
 
-        const EntrySpec base{.name = "base"};
-        const EntrySpec app{.name = "app", .deps = {"base"}};
+        const EntryDef base{.name = "base"};
+        const EntryDef app{.name = "app", .deps = {"base"}};
         QTest::newRow("dependency after its entry in the catalogue: listed first, latest")
-            << QList<EntrySpec>{app, base} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << QList<EntryDef>{app, base} << DeviceState{.version = "1.0"} << QStringList{"app"}
             << CartSteps() << QByteArray(R"(["base:latest","app:1.0"])");
         QTest::newRow("dependency before its entry: its own version")
-            << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << QList<EntryDef>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
             << CartSteps() << QByteArray(R"(["base:1.0","app:1.0"])");
         QTest::newRow("dependency removed from the cart is still sent")
-            << QList<EntrySpec>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
+            << QList<EntryDef>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
             << CartSteps([](auto &s, auto &) { s.removeFromCartByName("base"); })
             << QByteArray(R"(["base:latest","app:1.0"])");
         QTest::newRow("installed dependency not listed")
-            << QList<EntrySpec>{base, app} << DeviceState{.installed = R"(["base"])"}
+            << QList<EntryDef>{base, app} << DeviceState{.installed = R"(["base"])"}
             << QStringList{"app"} << CartSteps() << QByteArray(R"(["app:latest"])");
         QTest::newRow("shared dependency once, by loose name")
-            << QList<EntrySpec>{{"a", {"shared"}}, {"b", {" Shared"}}, {"shared"}} << DeviceState{}
+            << QList<EntryDef>{{"a", {"shared"}}, {"b", {" Shared"}}, {"shared"}} << DeviceState{}
             << QStringList{"a", "b"}
             << CartSteps([](auto &s, auto &) { s.removeFromCartByName("shared"); })
             << QByteArray(R"(["shared:latest","a:latest","b:latest"])");
         QTest::newRow("two catalogue entries of one loose name, first text wins")
-            << QList<EntrySpec>{{"Tool"}, {"tool "}} << DeviceState{.version = "1.0"}
+            << QList<EntryDef>{{"Tool"}, {"tool "}} << DeviceState{.version = "1.0"}
             << QStringList{"tool"}
             << CartSteps([](auto &s, auto &) { s.setSelectedVersion(1, "2.0"); })
             << QByteArray(R"(["Tool:1.0"])");
         QTest::newRow("picked version")
-            << QList<EntrySpec>{{"app"}} << DeviceState{} << QStringList{"app"}
+            << QList<EntryDef>{{"app"}} << DeviceState{} << QStringList{"app"}
             << CartSteps([](auto &s, auto &) { s.setSelectedVersion(0, "1.0"); })
             << QByteArray(R"(["app:1.0"])");
         QTest::newRow("no chosen version: first offered")
-            << QList<EntrySpec>{{"app"}} << DeviceState{} << QStringList{"app"}
+            << QList<EntryDef>{{"app"}} << DeviceState{} << QStringList{"app"}
             << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); })
             << QByteArray(R"(["app:2.0"])");
         QTest::newRow("no chosen version, none offered: latest")
-            << QList<EntrySpec>{{.name = "app", .versions = {}}} << DeviceState{}
+            << QList<EntryDef>{{.name = "app", .versions = {}}} << DeviceState{}
             << QStringList{"app"}
             << CartSteps([](auto &s, auto &) { A::entry(s, 0).selectedVersion.reset(); })
             << QByteArray(R"(["app:latest"])");
         QTest::newRow("unknown dependency: latest")
-            << QList<EntrySpec>{{"app", {"ghost"}}} << DeviceState{} << QStringList{"app"}
+            << QList<EntryDef>{{"app", {"ghost"}}} << DeviceState{} << QStringList{"app"}
             << CartSteps() << QByteArray(R"(["ghost:latest","app:latest"])");
         // "Base" is installed under another spelling: not listed, and the flags
         // it leaves keep the following unknown dependency out too.
         QTest::newRow("flags carry over to the next dependency")
-            << QList<EntrySpec>{{"Base"}, {"app", {"base", "ghost"}}}
+            << QList<EntryDef>{{"Base"}, {"app", {"base", "ghost"}}}
             << DeviceState{.installed = R"(["Base"])"} << QStringList{"app"} << CartSteps()
             << QByteArray(R"(["app:latest"])");
         QTest::newRow("conflicts and arch messages do not stop an entry")
-            << QList<EntrySpec>{{.name = "app", .conflicts = {"other"}, .arch = {"x86"}}, {"other"}}
+            << QList<EntryDef>{{.name = "app", .conflicts = {"other"}, .arch = {"x86"}}, {"other"}}
             << DeviceState{.installed = R"(["other"])"} << QStringList{"app"} << CartSteps()
             << QByteArray(R"(["app:latest"])");
         QTest::newRow("installed and unsupported entries pass without a word")
-            << QList<EntrySpec>{{"app"}, {.name = "cam", .caps = {"camera"}}, {"ok"}}
+            << QList<EntryDef>{{"app"}, {.name = "cam", .caps = {"camera"}}, {"ok"}}
             << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app", "cam", "ok"}
             << CartSteps([](auto &s, auto &d) {
                    // Installed after it went into the cart.
@@ -208,14 +208,14 @@ private slots:
                })
             << QByteArray(R"(["ok:latest"])");
         QTest::newRow("nothing takes part: empty list")
-            << QList<EntrySpec>{{.name = "cam", .caps = {"camera"}}}
+            << QList<EntryDef>{{.name = "cam", .caps = {"camera"}}}
             << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"cam"} << CartSteps()
             << QByteArray("[]");
     }
 
     void command()
     {
-        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(QList<EntryDef>, catalogue);
         QFETCH(DeviceState, state);
         QFETCH(QStringList, added);
         QFETCH(CartSteps, steps);
@@ -253,17 +253,17 @@ private slots:
 
     void refusal_data()
     {
-        QTest::addColumn<QList<EntrySpec>>("catalogue");
+        QTest::addColumn<QList<EntryDef>>("catalogue");
         QTest::addColumn<DeviceState>("state");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QString>("notice");
 
         QTest::newRow("unsupported dependency")
-            << QList<EntrySpec>{{"ok"}, {.name = "cam", .caps = {"camera"}}, {"app", {"cam"}}}
+            << QList<EntryDef>{{"ok"}, {.name = "cam", .caps = {"camera"}}, {"app", {"cam"}}}
             << DeviceState{.capabilities = R"(["gpu"])", .version = "1.0"}
             << QStringList{"ok", "app"} << "app depend on cam which isn't supported by device.";
         QTest::newRow("unsupported dependency after a listed one")
-            << QList<EntrySpec>{{"base"},
+            << QList<EntryDef>{{"base"},
                                 {.name = "cam", .caps = {"camera"}},
                                 {"app", {"base", "Cam"}}}
             << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app"}
@@ -273,7 +273,7 @@ private slots:
     // A refusal sends nothing and leaves the cart, the flags and the versions.
     void refusal()
     {
-        QFETCH(QList<EntrySpec>, catalogue);
+        QFETCH(QList<EntryDef>, catalogue);
         QFETCH(DeviceState, state);
         QFETCH(QStringList, added);
         QFETCH(QString, notice);
@@ -303,7 +303,7 @@ private slots:
             {"Base EULA", "http://127.0.0.1:9/base"}};
         const QList<std::pair<QString, QString>> appTerms{{"Codec", "http://127.0.0.1:9/codec"},
                                                           {"EULA", "http://127.0.0.1:9/eula"}};
-        const QList<EntrySpec> catalogue{
+        const QList<EntryDef> catalogue{
             {.name = "installed", .terms = {{"Old", "http://127.0.0.1:9/old"}}},
             {.name = "base", .terms = baseTerms},
             {.name = "app", .deps = {"installed", "base"}, .terms = appTerms},

@@ -24,7 +24,7 @@ namespace {
 
 // Name, arch, licence ("" = none), sections "Section/Sub;Section", records "arch:T|F|N;..." (N =
 // null)
-struct Spec
+struct EntryDef
 {
     const char *name;
     QStringList arch;
@@ -33,7 +33,7 @@ struct Spec
     const char *records;
 };
 
-const Spec kEntries[] = {
+const EntryDef kEntries[] = {
     {"Volume", {"arm64", "amd64"}, "MIT", "Audio/Players;Video/Codecs", "arm64:T;amd64:F"},
     {"Player", {"armhf"}, "MIT-0", "Audio", "armhf:F"},
     {"NoLicense", {"arm64"}, "", "Demos", "arm64:F"},
@@ -44,18 +44,18 @@ const Spec kEntries[] = {
     {"demo tool", {"amd64"}, "BSD-3-Clause", "Demos", "amd64:F"},
 };
 
-json::object entryFrom(const Spec &spec)
+json::object entryFrom(const EntryDef &def)
 {
     json::object e = fixtures::minimalEntry();
     json::array arch;
-    for (const QString &a : spec.arch)
+    for (const QString &a : def.arch)
         arch.emplace_back(a.toStdString());
     e["arch"] = arch;
-    if (*spec.license)
-        e["license"] = spec.license;
-    if (spec.sections) {
+    if (*def.license)
+        e["license"] = def.license;
+    if (def.sections) {
         json::array sections;
-        for (const QString &s : QString::fromLatin1(spec.sections).split(';')) {
+        for (const QString &s : QString::fromLatin1(def.sections).split(';')) {
             const QStringList parts = s.split('/');
             json::object ref{{"name", parts[0].toStdString()}, {"icon", "star"}};
             if (parts.size() > 1) {
@@ -66,9 +66,9 @@ json::object entryFrom(const Spec &spec)
         }
         e["section"] = sections;
     }
-    if (spec.records) {
+    if (def.records) {
         json::object records;
-        for (const QString &r : QString::fromLatin1(spec.records).split(';')) {
+        for (const QString &r : QString::fromLatin1(def.records).split(';')) {
             const QStringList parts = r.split(':');
             json::object rec = fixtures::record(1000, true);
             if (parts[1] == "N")
@@ -85,8 +85,8 @@ json::object entryFrom(const Spec &spec)
 ContainerService::Catalogue catalogue()
 {
     json::object doc;
-    for (const Spec &spec : kEntries)
-        doc[spec.name] = entryFrom(spec);
+    for (const EntryDef &def : kEntries)
+        doc[def.name] = entryFrom(def);
     QString error;
     auto entries = ContainerService::parseCatalogue(json::serialize(doc), &error);
     Q_ASSERT(error.isEmpty());
