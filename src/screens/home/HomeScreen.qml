@@ -31,12 +31,7 @@ Page {
     function openHelp() {
         if (AppConfig.isLocal)
             return
-        openExternal(AppConfig.documentationUrl)
-    }
-    // Only web and mail addresses ever leave the launcher.
-    function openExternal(url) {
-        if (/^(https?|mailto):/i.test(String(url)))
-            Qt.openUrlExternally(url)
+        Links.openExternal(AppConfig.documentationUrl)
     }
 
     Component.onCompleted: {

@@ -15,9 +15,7 @@ Popup {
         // On the device itself there is no browser to open.
         if (AppConfig.isLocal)
             return
-        const url = String(AppConfig.documentationUrl)
-        if (/^(https?|mailto):/i.test(url))
-            Qt.openUrlExternally(url)
+        Links.openExternal(AppConfig.documentationUrl)
     }
 
     parent: Overlay.overlay

@@ -26,9 +26,7 @@ Rectangle {
     }
 
     function openInstaller() {
-        const url = String(AppConfig.windowsInstallerUrl)
-        if (/^https?:\/\//.test(url))
-            Qt.openUrlExternally(url)
+        Links.openExternal(AppConfig.windowsInstallerUrl)
     }
 
     Connections {
