@@ -1,7 +1,6 @@
 #include "DebugCapture.h"
 #include "MosquittoBroker.h"
 #include "MqttTestClient.h"
-#include "StoreLinks.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
@@ -18,6 +17,18 @@ using namespace std::chrono_literals;
 class TestDeviceMessages : public QObject
 {
     Q_OBJECT
+
+    // One entry in the catalogue makes every status pass visible as one
+    // dataChanged of the whole list.
+    static void giveCatalogue(ContainerProvider &store)
+    {
+        std::vector<std::unique_ptr<ContainerModel>> entries;
+        auto entry = std::make_unique<ContainerModel>();
+        entry->name = QStringLiteral("demo");
+        entry->arch = {QStringLiteral("arm64")};
+        entries.push_back(std::move(entry));
+        store.setCatalogue(std::move(entries));
+    }
 
     static QVariant prop(const ContainerProvider &store, const QString &name)
     {
@@ -42,7 +53,6 @@ private slots:
     void init()
     {
         ContainerService::instance().reset();
-        storeLinkCalls() = {};
     }
 
     void topicTable_data()
@@ -140,11 +150,12 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QVariant, value);
         ContainerProvider store;
+        giveCatalogue(store);
+        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy notified(&store, &ContainerProvider::notified);
         store.onMessage(topic, message);
         QCOMPARE(prop(store, field), value);
-        if (storeLinkCalls().active)
-            QCOMPARE(storeLinkCalls().statusPasses, 1);
+        QCOMPARE(statusPasses.count(), 1);
         QCOMPARE(notified.count(),
                  topic == "/corvane/_arch" ? 2 : 1); // the filters notify on their own
     }
@@ -161,10 +172,14 @@ private slots:
     void archRunsFiltersThenStatusPass()
     {
         ContainerProvider store;
+        giveCatalogue(store);
+        QStringList order;
+        connect(&store, &ContainerProvider::notified, this, [&] { order << "notified"; });
+        connect(store.containersModel(), &QAbstractItemModel::dataChanged, this,
+                [&] { order << "status"; });
         store.onMessage("/corvane/_arch", "amd64");
-        if (!storeLinkCalls().active)
-            QSKIP("the real status pass and filters are linked");
-        QCOMPARE(storeLinkCalls().order, QStringList({"filters", "status"}));
+        // The filters notify on their own, then the status pass, then the message's notification.
+        QCOMPARE(order, QStringList({"notified", "status", "notified"}));
     }
 
     void badPayloadKeepsEarlierValue_data()
@@ -231,17 +246,17 @@ private slots:
         QFETCH(QString, bad);
         QFETCH(QString, field);
         ContainerProvider store;
+        giveCatalogue(store);
         store.onMessage(topic, good);
         const QVariant before = prop(store, field);
-        storeLinkCalls() = {};
+        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy notified(&store, &ContainerProvider::notified);
         DebugCapture debug;
         store.onMessage(topic, bad);
         QCOMPARE(prop(store, field), before);
         QCOMPARE(debug.lines().filter(topic).size(), 1);
         QCOMPARE(notified.count(), 1);
-        if (storeLinkCalls().active)
-            QCOMPARE(storeLinkCalls().statusPasses, 1);
+        QCOMPARE(statusPasses.count(), 1);
     }
 
     void badErrorsPayloadShowsNothing()
@@ -289,13 +304,15 @@ private slots:
     void probeOpensDialogOnlyWithoutArchitecture()
     {
         ContainerProvider store;
+        giveCatalogue(store);
         store.noticeHostReady();
         QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
         QSignalSpy notified(&store, &ContainerProvider::notified);
+        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
         store.onMessage("null", "0");
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(notified.count(), 1);
-        QCOMPARE(storeLinkCalls().statusPasses, 0); // not a device topic
+        QCOMPARE(statusPasses.count(), 0); // not a device topic
         store.onMessage("/corvane/_arch", "arm64");
         notified.clear();
         store.onMessage("null", "0");
@@ -306,12 +323,13 @@ private slots:
     void unknownTopicsStillNotify()
     {
         ContainerProvider store;
+        giveCatalogue(store);
         QSignalSpy notified(&store, &ContainerProvider::notified);
+        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
         store.onMessage("/corvane/_whatever", "x");
         store.onMessage("elsewhere", "x");
         QCOMPARE(notified.count(), 2);
-        if (storeLinkCalls().active)
-            QCOMPARE(storeLinkCalls().statusPasses, 1);
+        QCOMPARE(statusPasses.count(), 1); // only the device topic runs the status pass
     }
 
     void connectionDownClearsAuthenticated()
