@@ -75,6 +75,7 @@ public slots:
         durations::subscribeSettle = 50ms;
         durations::authenticationWait = 100ms;
         durations::freshHomeAfterInstall = 100ms;
+        durations::cartNotice = 500ms;
 
         m_server = std::make_unique<LocalHttpServer>();
         QFile catalogue(QStringLiteral(CORVANE_TEST_DATA_DIR "/journey/catalogue.json"));

@@ -13,6 +13,7 @@ Item {
 
     SignalSpy { id: infoSpy; target: Store; signalName: "infoMsgShown" }
     SignalSpy { id: errorSpy; target: Store; signalName: "errorMsgShown" }
+    SignalSpy { id: loadSpy; target: Store; signalName: "containersLoaded" }
 
     TestCase {
         name: "InstallJourney"
@@ -111,14 +112,17 @@ Item {
             tryVerify(() => JourneyEnv.installCommands().length === 1, 5000)
             compare(JourneyEnv.installCommands(), ["[]"])
 
+            // The warning notice lies over the buttons until it goes.
+            tryCompare(notice, "visible", false, 5000)
             // Accepting sends the plan as it was shown.
             mouseClick(cart.installButton)
             tryCompare(dialog, "opened", true)
+            loadSpy.clear()
             mouseClick(findChild(dialog.footer, "acceptButton"))
             tryCompare(infoSpy, "count", 1)
             compare(infoSpy.signalArguments[0][0], "Initiated installation of 3 container(s).")
-            tryCompare(notice, "text", "Initiated installation of 3 container(s).")
-            verify(notice.opened)
+            compare(notice.text, "Initiated installation of 3 container(s).")
+            compare(notice.warning, false)
             tryVerify(() => JourneyEnv.installCommands().length === 2, 5000)
             compare(JourneyEnv.installCommands()[1], '["web-runtime:latest","web-app:2.0","licensed-codec:latest"]')
             compare(Store.cartCount, 0)
@@ -129,7 +133,9 @@ Item {
             const bar = fresh.headerBar.installBar
             const barTexts = [bar.barText]
             bar.barTextChanged.connect(() => barTexts.push(bar.barText))
-            tryCompare(Store, "isLoading", false, 10000)
+            // It loads the catalogue again: the cards are those of the new entries.
+            tryCompare(loadSpy, "count", 1, 10000)
+            waitForRendering(fresh)
             let last = null
             tryVerify(() => (last = cardOf(fresh, "licensed-codec")) !== null, 5000)
             const labels = [last.strip.label]

@@ -371,4 +371,35 @@ TestCase {
         compare(infoSpy.signalArguments[0][0], "Initiated installation of 1 container(s).")
         compare(Store.cartCount, 0)
     }
+
+    // Review pictures: an installable entry with a dependency, an installed one,
+    // an unsupported one and one with a conflict, a box open.
+    function test_screenshots_data() {
+        return [
+            { tag: "1280x800", width: 1280, height: 800, icon: "camera-demo", kind: "warningIcon" },
+            { tag: "600x480", width: 600, height: 480, icon: "camera-demo", kind: "warningIcon" },
+            { tag: "600x480-info", width: 600, height: 480, icon: "web-dashboard", kind: "infoIcon" },
+            { tag: "800x480", width: 800, height: 480, icon: "kiosk-shell", kind: "warningIcon" },
+        ]
+    }
+    function test_screenshots(data) {
+        CartEnv.device("/corvane/_capabilities", '["display", "gpu"]')
+        CartEnv.device("/corvane/_version", "2.4.1")
+        const screen = openCart([
+            { name: "web-dashboard", deps: ["font-pack"], versions: ["11.3.0", "10.4.2"] },
+            { name: "font-pack", versions: ["2024.10"] },
+            { name: "legacy-tool", versions: ["1.0.0"] },
+            { name: "camera-demo", caps: ["camera", "gpu", "display"], versions: ["0.3.1"] },
+            { name: "kiosk-shell", conflicts: ["desk-compositor"], caps: ["display"], versions: ["2.4.1", "2.3.0"] },
+            { name: "desk-compositor" },
+        ], ["web-dashboard", "legacy-tool", "camera-demo", "kiosk-shell"], data.width, data.height)
+        CartEnv.device("/corvane/_installed", '["legacy-tool", "desk-compositor"]')
+        waitForRendering(screen)
+        const icon = rowNamed(screen, data.icon)[data.kind]
+        icon.forceActiveFocus(Qt.TabFocusReason)
+        tryCompare(icon.tip, "opened", true)
+        waitForRendering(screen)
+        const win = screen.Window.window
+        grabImage(win.contentItem.parent).save(CartEnv.shotPath("cart-" + data.tag))
+    }
 }
