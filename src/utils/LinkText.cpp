@@ -109,7 +109,7 @@ QList<TextRun> splitLinks(QStringView text)
 {
     QList<TextRun> runs;
     qsizetype plainStart = 0;
-    const auto emit = [&](qsizetype start, qsizetype end, QString link) {
+    const auto addLink = [&](qsizetype start, qsizetype end, QString link) {
         if (start > plainStart)
             runs.append({text.sliced(plainStart, start - plainStart).toString(), {}});
         runs.append({text.sliced(start, end - start).toString(), std::move(link)});
@@ -124,7 +124,7 @@ QList<TextRun> splitLinks(QStringView text)
             const qsizetype from = i + scheme;
             if (from < text.size() && text[from].isLetterOrNumber()) {
                 const qsizetype end = addressEnd(text, from);
-                emit(i, end, text.sliced(i, end - i).toString());
+                addLink(i, end, text.sliced(i, end - i).toString());
                 i = end;
                 continue;
             }
@@ -141,7 +141,8 @@ QList<TextRun> splitLinks(QStringView text)
             while (end > i + 1 && text[end - 1] == u'.')
                 --end;
             if (start < i && end > i + 1 && isMailDomain(text.sliced(i + 1, end - i - 1))) {
-                emit(start, end, QStringLiteral("mailto:") + text.sliced(start, end - start));
+                addLink(start, end,
+                        QStringLiteral("mailto:") + text.sliced(start, end - start).toString());
                 i = end;
                 continue;
             }

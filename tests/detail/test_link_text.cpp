@@ -14,7 +14,7 @@ TextRun plain(const char *text)
 {
     return {QString::fromUtf8(text), {}};
 }
-TextRun link(const char *text, const char *target = nullptr)
+TextRun address(const char *text, const char *target = nullptr)
 {
     return {QString::fromUtf8(text), QString::fromUtf8(target ? target : text)};
 }
@@ -35,40 +35,41 @@ private slots:
             << "Just words. And more." << QList<TextRun>{plain("Just words. And more.")};
         QTest::newRow("trailing full stop")
             << "Open http://x.example/a."
-            << QList<TextRun>{plain("Open "), link("http://x.example/a"), plain(".")};
+            << QList<TextRun>{plain("Open "), address("http://x.example/a"), plain(".")};
         QTest::newRow("https mid-sentence")
             << "See https://x.example/p?q=1&r=2, then go."
-            << QList<TextRun>{plain("See "), link("https://x.example/p?q=1&r=2"),
+            << QList<TextRun>{plain("See "), address("https://x.example/p?q=1&r=2"),
                               plain(", then go.")};
         QTest::newRow("address at the very end")
             << "Docs: https://docs.x.example"
-            << QList<TextRun>{plain("Docs: "), link("https://docs.x.example")};
+            << QList<TextRun>{plain("Docs: "), address("https://docs.x.example")};
         QTest::newRow("whole text")
-            << "http://a.example" << QList<TextRun>{link("http://a.example")};
+            << "http://a.example" << QList<TextRun>{address("http://a.example")};
         QTest::newRow("upper-case scheme")
-            << "HTTPS://A.example" << QList<TextRun>{link("HTTPS://A.example")};
+            << "HTTPS://A.example" << QList<TextRun>{address("HTTPS://A.example")};
         QTest::newRow("placeholder port path")
             << "open http://192.168.1.5:8080/hmi."
-            << QList<TextRun>{plain("open "), link("http://192.168.1.5:8080/hmi"), plain(".")};
+            << QList<TextRun>{plain("open "), address("http://192.168.1.5:8080/hmi"), plain(".")};
         QTest::newRow("in parentheses")
             << "(see https://x.example/a)"
-            << QList<TextRun>{plain("(see "), link("https://x.example/a"), plain(")")};
+            << QList<TextRun>{plain("(see "), address("https://x.example/a"), plain(")")};
         QTest::newRow("balanced parentheses kept")
             << "https://w.example/wiki/A_(b) ok"
-            << QList<TextRun>{link("https://w.example/wiki/A_(b)"), plain(" ok")};
+            << QList<TextRun>{address("https://w.example/wiki/A_(b)"), plain(" ok")};
         QTest::newRow("paren and full stop")
             << "(https://x.example)."
-            << QList<TextRun>{plain("("), link("https://x.example"), plain(").")};
+            << QList<TextRun>{plain("("), address("https://x.example"), plain(").")};
         QTest::newRow("e-mail") << "Write to help@corvane.example."
-                                << QList<TextRun>{
-                                       plain("Write to "),
-                                       link("help@corvane.example", "mailto:help@corvane.example"),
-                                       plain(".")};
+                                << QList<TextRun>{plain("Write to "),
+                                                  address("help@corvane.example",
+                                                          "mailto:help@corvane.example"),
+                                                  plain(".")};
         QTest::newRow("e-mail with dots and plus")
             << "a.b+c@mail.x.example"
-            << QList<TextRun>{link("a.b+c@mail.x.example", "mailto:a.b+c@mail.x.example")};
+            << QList<TextRun>{address("a.b+c@mail.x.example", "mailto:a.b+c@mail.x.example")};
         QTest::newRow("mailto written")
-            << "mailto:ops@x.example!" << QList<TextRun>{link("mailto:ops@x.example"), plain("!")};
+            << "mailto:ops@x.example!"
+            << QList<TextRun>{address("mailto:ops@x.example"), plain("!")};
         QTest::newRow("not e-mail: no dot")
             << "user@localhost" << QList<TextRun>{plain("user@localhost")};
         QTest::newRow("not e-mail: numeric top label") << "a@1.2" << QList<TextRun>{plain("a@1.2")};
@@ -84,13 +85,14 @@ private slots:
         QTest::newRow("markup-looking text")
             << "<a href=\"javascript:x\">y</a><a href=\"http://e.example\">z</a><b>bold</b>"
             << QList<TextRun>{plain("<a href=\"javascript:x\">y</a><a href=\""),
-                              link("http://e.example"), plain("\">z</a><b>bold</b>")};
+                              address("http://e.example"), plain("\">z</a><b>bold</b>")};
         QTest::newRow("line break ends an address")
             << "http://a.example\nnext"
-            << QList<TextRun>{link("http://a.example"), plain("\nnext")};
-        QTest::newRow("two addresses") << "http://a.example and b@c.example"
-                                       << QList<TextRun>{link("http://a.example"), plain(" and "),
-                                                         link("b@c.example", "mailto:b@c.example")};
+            << QList<TextRun>{address("http://a.example"), plain("\nnext")};
+        QTest::newRow("two addresses")
+            << "http://a.example and b@c.example"
+            << QList<TextRun>{address("http://a.example"), plain(" and "),
+                              address("b@c.example", "mailto:b@c.example")};
         QTest::newRow("placeholder left in place")
             << "http://<ip>:3000" << QList<TextRun>{plain("http://<ip>:3000")};
     }
