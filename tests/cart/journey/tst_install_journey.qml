@@ -70,9 +70,19 @@ Item {
             compare(card.strip.label, "Add to Cart")
             mouseClick(card.strip)
             compare(Store.cartCount, 2)
+            // The other from its detail page.
             card = cardOf(home, "licensed-codec")
-            mouseClick(card.strip)
+            mouseClick(card, card.width / 2, 20)
+            tryVerify(() => stack.depth === 2 && stack.currentItem.facts !== undefined)
+            tryCompare(stack, "busy", false)
+            const detail = stack.currentItem
+            compare(detail.entryName, "licensed-codec")
+            waitForRendering(detail)
+            mouseClick(detail.facts.cartControl)
             compare(Store.cartCount, 3)
+            mouseClick(detail.facts.goBackButton)
+            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "busy", false)
 
             // Open the cart and pick a version.
             mouseClick(home.headerBar.cartButton)
