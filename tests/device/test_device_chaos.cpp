@@ -111,8 +111,6 @@ private slots:
         MqttTestClient device;
         QVERIFY(device.connect(broker.port()));
         QVERIFY(device.subscribe("/corvane/#", 1));
-        QTRY_VERIFY_WITH_TIMEOUT(service.clientConnected(), 10000);
-        store.startOrStop({"demo"}, true);
         const auto lastState = [&device] {
             QHash<QString, QByteArray> last;
             for (const auto &r : device.received())
@@ -120,20 +118,26 @@ private slots:
                     last.insert(r.topic, r.payload);
             return last;
         };
+        QTRY_VERIFY_WITH_TIMEOUT(service.clientConnected(), 10000);
+        // The device is back once its retained state is there.
+        QTRY_VERIFY_WITH_TIMEOUT(lastState().contains("/corvane/_arch"), 10000);
+        store.startOrStop({"demo"}, true);
         // The device's state as a fresh store files it.
-        const auto matchesDevice = [&] {
+        // The fields where the store differs from it, empty when none does.
+        const auto differences = [&] {
             const auto last = lastState();
             if (!last.value("/corvane/_running").contains("demo"))
-                return false;
+                return QStringList{"the last command not yet answered"};
             for (auto it = last.cbegin(); it != last.cend(); ++it)
                 reference.onMessage(it.key(), QString::fromLatin1(it.value()));
+            QStringList fields;
             for (const char *field : kFields) {
                 if (store.property(field) != reference.property(field))
-                    return false;
+                    fields << QString::fromLatin1(field);
             }
-            return true;
+            return fields;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(matchesDevice(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(differences(), QStringList(), 15000);
 
         // Each topic held once by the connection that is up.
         const QStringList held = service.client()->subscriptions();

@@ -52,13 +52,15 @@ Item {
         function initTestCase() {
             const component = Qt.createComponent("qrc:/qt/qml/Corvane/screens/MyApp.qml")
             compare(component.status, Component.Ready, component.errorString())
-            window = createTemporaryObject(component, root, { width: 1280, height: 800 })
+            window = component.createObject(root, { width: 1280, height: 800 })
             verify(window)
             tryVerify(() => loaded.count > 0 && !Store.isLoading, 10000)
             compare(Store.displayedContainers.count, Hostile.texts.length)
             Hostile.sendDeviceState()
             waitForRendering(window.contentItem)
         }
+
+        function cleanupTestCase() { window.destroy() }
 
         function home() { return findChild(window.contentItem, "screens").currentItem }
 
@@ -70,7 +72,7 @@ Item {
                 for (let i = 0; i < m.count; ++i)
                     if (m.data(m.index(i, 0), Qt.DisplayRole) === text)
                         index = i
-                verify(index >= 0, text)
+                verify(index >= 0, "no entry " + text + " among " + m.count)
                 grid.positionViewAtIndex(index, GridView.Contain)
                 waitForRendering(grid)
                 // The name and the summary (the same text here), each drawn as given.
@@ -87,9 +89,7 @@ Item {
 
         function test_2_deviceErrors() {
             Hostile.sendDeviceState()
-            const bar = findChild(window.contentItem.parent, "deviceErrorBar")
-            verify(bar)
-            tryCompare(bar, "opened", true)
+            tryVerify(() => shows(drawn(), "• " + Hostile.texts[0]), 5000, "the error bar")
             const lines = drawn()
             for (const text of Hostile.texts)
                 verify(shows(lines, "• " + text), "error line " + text)

@@ -55,6 +55,11 @@ QByteArray hostileCatalogue(const QStringList &texts)
                                 "conflicts", "capabilities"})
             entry[key] = json::array();
         entry["versions"] = json::array{jsonText(text)};
+        entry["arch.specific"] = json::object{
+            {"arm64", json::object{{"public", false},
+                                   {"size", 1024},
+                                   {"versions", json::array{jsonText(text)}},
+                                   {"additionalterms", json::object{}}}}};
         entry["license"] = jsonText(text);
         entry["summary"] = jsonText(text);
         entry["section"] = json::array{json::object{{"name", jsonText(text)},
