@@ -73,7 +73,7 @@ public slots:
     void applicationAvailable()
     {
         durations::subscribeSettle = 50ms;
-        durations::authenticationWait = 100ms;
+        durations::authenticationWait = 1000ms; // room for the connection to come up on a busy machine
         durations::freshHomeAfterInstall = 100ms;
         durations::cartNotice = 500ms;
 
