@@ -195,6 +195,8 @@ public:
     QList<ContainerModel *> filterByLicense(const QList<ContainerModel *> &entries) const;
     QList<ContainerModel *> filterByPublic(const QList<ContainerModel *> &entries) const;
     QList<ContainerModel *> filterByName(const QList<ContainerModel *> &entries) const;
+    // The six filters above in turn: what applyFilters shows, computed without its index.
+    QList<ContainerModel *> filterChain(const QList<ContainerModel *> &entries) const;
     void getFiltersData();
     Q_INVOKABLE void clearAllFilters();
 

@@ -91,6 +91,17 @@ ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
                 [&matcher](const ContainerModel &c) { return matcher.indexIn(c.name) >= 0; });
 }
 
+QList<ContainerModel *>
+ContainerProvider::filterChain(const QList<ContainerModel *> &entries) const
+{
+    QList<ContainerModel *> list = filterBySection(entries);
+    list = filterBySubSection(list);
+    list = filterByArchitecture(list);
+    list = filterByLicense(list);
+    list = filterByPublic(list);
+    return filterByName(list);
+}
+
 FilterChoices ContainerProvider::filterChoices() const
 {
     return {m_sectionFilter, m_subSectionFilter, m_deviceArchitectures, m_licenseFilter,
@@ -107,13 +118,7 @@ void ContainerProvider::applyFilters()
         m_filterIndex.run(filterChoices(), list, ranks);
         m_displayed.setEntries(list, ranks);
     } else {
-        QList<ContainerModel *> list = filterBySection(m_sortedByName);
-        list = filterBySubSection(list);
-        list = filterByArchitecture(list);
-        list = filterByLicense(list);
-        list = filterByPublic(list);
-        list = filterByName(list);
-        m_displayed.setEntries(list);
+        m_displayed.setEntries(filterChain(m_sortedByName));
     }
     notify();
 }

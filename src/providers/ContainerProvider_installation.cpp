@@ -75,7 +75,7 @@ void ContainerProvider::onInstall(QObject *context)
                     continue;
                 for (const ContainerModel *match : byName.value(cartNameKey(dependency))) {
                     const ContainerModelArchSpecific *record =
-                        archRecord(*match, getSafeArchitecture(*match));
+                        match->getArchSpecific(getSafeArchitecture(*match));
                     if (record && !record->additionalTerms.isEmpty())
                         terms.append(namedTerms(record->additionalTerms, dependency));
                     installable = match->isInstalled ? false : match->isSupported;
@@ -94,7 +94,7 @@ void ContainerProvider::onInstall(QObject *context)
         }
 
         if (const ContainerModelArchSpecific *record =
-                archRecord(*entry, getSafeArchitecture(*entry));
+                entry->getArchSpecific(getSafeArchitecture(*entry));
             record && !record->additionalTerms.isEmpty())
             terms.append(namedTerms(record->additionalTerms, entry->name));
 

@@ -43,7 +43,6 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     launcher.root = std::make_unique<MyApp>();
     setQmlApp(launcher.root.get());
     setQmlStore(launcher.root->containerProvider());
-    registerQmlSingletons();
 
     launcher.engine = std::make_unique<QQmlApplicationEngine>();
     launcher.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -118,7 +118,6 @@ private slots:
         MyApp app;
         setQmlApp(&app);
         setQmlStore(app.containerProvider());
-        registerQmlSingletons();
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));

@@ -1,8 +1,7 @@
 // The installation request end to end: device state arrives as real messages
 // through a mosquitto broker, and the install command is caught on it byte for byte.
+#include "BrokerFixture.h"
 #include "CartFixture.h"
-#include "MosquittoBroker.h"
-#include "MqttTestClient.h"
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
 #include "utils/Durations.h"
@@ -36,8 +35,8 @@ class TestInstall : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<MosquittoBroker> broker;
-    std::unique_ptr<MqttTestClient> device;
+    BrokerFixture fixture;
+    MqttTestClient *device = nullptr;
 
     QList<MqttTestClient::Received> commands() const
     {
@@ -49,27 +48,38 @@ class TestInstall : public QObject
     }
 
     // Device messages go through the store's own handler, status pass included.
+    // The state is retained on this case's own broker before the store connects,
+    // as a device keeps its state topics; each field is waited for by its message.
     void connectWithState(ContainerProvider &store, const DeviceState &state)
     {
+        const QList<std::pair<QString, QByteArray>> fields{
+            {"/corvane/_installed", state.installed},
+            {"/corvane/_capabilities", state.capabilities},
+            {"/corvane/_version", state.version},
+            {"/corvane/_arch", state.arch}};
+        // An empty retained payload clears the topic: such a field is never sent
+        // and keeps the store's empty start value.
+        for (const auto &[topic, payload] : fields)
+            if (!payload.isEmpty())
+                QVERIFY(device->publish(topic, payload, true));
+        fixture.watchDeliveries(store.containerService());
         store.containerService().ip = "127.0.0.1";
         store.containerService().connect();
         QTRY_VERIFY(store.connected());
-        // Retained, as a device keeps its state topics: they arrive whether the
-        // store's subscriptions are complete yet or not.
-        device->publish("/corvane/_installed", state.installed, true);
-        device->publish("/corvane/_capabilities", state.capabilities, true);
-        device->publish("/corvane/_version", state.version, true);
-        device->publish("/corvane/_arch", state.arch, true);
+        for (const auto &[topic, payload] : fields)
+            if (!payload.isEmpty())
+                QTRY_VERIFY2(fixture.delivered(topic, payload), qPrintable(topic));
         const auto names = [](const QByteArray &json) {
             QStringList list;
             for (const QJsonValue &v : QJsonDocument::fromJson(json).array())
                 list << v.toString();
             return list;
         };
-        QTRY_COMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
-        QTRY_COMPARE(store.installedContainers(), names(state.installed));
-        QTRY_COMPARE(store.deviceCapabilities(), names(state.capabilities));
+        QCOMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
+        QCOMPARE(store.installedContainers(), names(state.installed));
+        QCOMPARE(store.deviceCapabilities(), names(state.capabilities));
         QCOMPARE(store.deviceVersion(), QString::fromUtf8(state.version));
+        device->clear();
     }
 
     // Nothing was published before this point: a later command on the same
@@ -118,25 +128,21 @@ private slots:
         durations::subscribeSettle = 50ms;
         durations::probeDelay = 50ms;
         durations::freshHomeAfterInstall = 100ms;
-        broker = std::make_unique<MosquittoBroker>();
-        QVERIFY(broker->start());
-        ContainerService::setBrokerPort(broker->port());
-        device = std::make_unique<MqttTestClient>();
-        QVERIFY(device->connect(broker->port()));
-        QVERIFY(device->subscribe("/corvane/#", 2));
     }
 
+    // Each case its own broker: no retained state from an earlier case.
     void init()
     {
         ContainerService::instance().reset();
-        device->clear();
+        QVERIFY(fixture.start());
+        device = &fixture.device();
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         ContainerService::instance().reset();
-        device.reset();
-        broker.reset();
+        device = nullptr;
+        fixture.stop();
     }
 
     void command_data()
@@ -309,7 +315,8 @@ private slots:
             {.name = "app", .deps = {"installed", "base"}, .terms = appTerms},
             {.name = "other", .deps = {"base"}}};
         for (const bool accept : {false, true}) {
-            device->clear();
+            cleanup();
+            init();
             ContainerProvider store;
             A::setCatalogue(store, catalogue);
             connectWithState(store, {.installed = R"(["installed"])", .version = "1.0"});

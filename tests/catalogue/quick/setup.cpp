@@ -22,7 +22,6 @@ public slots:
         setAppConfig(Configmodel{});
         m_store = new ContainerProvider(this);
         setQmlStore(m_store);
-        registerQmlSingletons();
     }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
 

@@ -13,7 +13,7 @@ Item {
 
     DeviceErrorBar { id: errorBar }
     UnsupportedImageDialog { id: unsupportedImageDialog }
-    SidNavNotice { id: sidNavNotice }
+    SideNavNotice { id: sidNavNotice }
 
     Connections {
         target: Store

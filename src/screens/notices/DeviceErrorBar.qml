@@ -5,26 +5,23 @@ import Corvane
 
 // The device's error messages: a yellow bar along the bottom of the window,
 // one "• " line per text. A newer bar replaces the one shown.
-Popup {
+TimedNotice {
     id: bar
 
     property var lines: []
 
     function show(texts) {
         lines = texts
-        hideTimer.restart()
-        open()
+        present()
     }
 
     parent: Overlay.overlay
+    duration: Store.errorBarDuration
     x: 0
     y: parent ? parent.height - implicitHeight : 0
     width: parent ? parent.width : 0
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
     padding: 16
-    modal: false
-    focus: false
-    closePolicy: Popup.NoAutoClose
 
     background: Rectangle { color: Theme.tertiaryYellow }
 
@@ -44,11 +41,5 @@ Popup {
                 Accessible.name: text
             }
         }
-    }
-
-    Timer {
-        id: hideTimer
-        interval: Store.errorBarDuration
-        onTriggered: bar.close()
     }
 }
