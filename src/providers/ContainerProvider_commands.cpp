@@ -102,11 +102,6 @@ void ContainerProvider::authentication(const QString &userName, const QString &t
     QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this, publishCredentials);
 }
 
-void ContainerProvider::showSidNavMsg(const QString &text)
-{
-    emit sidNavMessage(text);
-}
-
 void ContainerProvider::createReverseTunnel()
 {
     // A new one per request: every request starts all three tunnels again.

@@ -22,6 +22,31 @@ QList<ContainerModel *> keep(const QList<ContainerModel *> &entries, Test test)
 
 } // namespace
 
+void ContainerProvider::setSectionFilter(const QString &value)
+{
+    assign(m_sectionFilter, value, &ContainerProvider::sectionFilterChanged);
+}
+
+void ContainerProvider::setSubSectionFilter(const QString &value)
+{
+    assign(m_subSectionFilter, value, &ContainerProvider::subSectionFilterChanged);
+}
+
+void ContainerProvider::setLicenseFilter(const QStringList &value)
+{
+    assign(m_licenseFilter, value, &ContainerProvider::licenseFilterChanged);
+}
+
+void ContainerProvider::setNameFilter(const QString &value)
+{
+    assign(m_nameFilter, value, &ContainerProvider::nameFilterChanged);
+}
+
+void ContainerProvider::setPublicFilter(bool value)
+{
+    assign(m_publicFilter, value, &ContainerProvider::publicFilterChanged);
+}
+
 QList<ContainerModel *>
 ContainerProvider::filterBySection(const QList<ContainerModel *> &entries) const
 {

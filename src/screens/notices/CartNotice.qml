@@ -20,7 +20,7 @@ TimedNotice {
     }
 
     parent: Overlay.overlay
-    duration: Store ? Store.noticeMs : 4000
+    duration: Durations.cartNotice
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 400

@@ -16,7 +16,7 @@ TimedNotice {
     }
 
     parent: Overlay.overlay
-    duration: Store.errorBarDuration
+    duration: Durations.errorBar
     x: 0
     y: parent ? parent.height - implicitHeight : 0
     width: parent ? parent.width : 0

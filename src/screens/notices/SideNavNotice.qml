@@ -17,7 +17,7 @@ TimedNotice {
     }
 
     parent: Overlay.overlay
-    duration: Store.sideNavNoticeDuration
+    duration: Durations.sideNavNotice
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height - 24 : 0
     width: parent ? Math.min(parent.width - 32, 560) : 0

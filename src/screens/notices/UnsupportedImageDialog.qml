@@ -23,7 +23,7 @@ TimedNotice {
     modal: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 24
-    duration: Store.errorDialogAutoCloseDuration
+    duration: Durations.errorDialogAutoClose
     onOpened: restartTimer()
     onClosed: stopTimer()
 
