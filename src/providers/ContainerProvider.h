@@ -37,7 +37,8 @@ class ContainerProvider : public QObject
     // ---- the store itself (ContainerProvider.cpp) ----
     // Where dialogs and the error bar open: the last screen that set it.
     Q_PROPERTY(QObject *context READ context WRITE setContext NOTIFY contextChanged FINAL)
-    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
+    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE
+                   setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
 
 public:
     explicit ContainerProvider(QObject *parent = nullptr);
@@ -154,16 +155,21 @@ public:
     Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
     Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
     Q_INVOKABLE void emmc_install(bool sdcard);
-    Q_INVOKABLE void authentication(const QString &userName, const QString &token, const QString &address);
+    Q_INVOKABLE void authentication(const QString &userName, const QString &token,
+                                    const QString &address);
     Q_INVOKABLE void createReverseTunnel();
 
     // ---- device discovery (ContainerProvider_discovery.cpp) ----
 private:
     // Devices found on the network: each element {"name", "address"}, first insertion order.
-    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
+    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY
+                   discoveredDevicesChanged FINAL)
 
 public:
-    const QList<std::pair<QString, QString>> &discoveredDevices() const { return m_discoveredDevices; }
+    const QList<std::pair<QString, QString>> &discoveredDevices() const
+    {
+        return m_discoveredDevices;
+    }
     QVariantList discoveredDevicesList() const;
 
     // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
@@ -182,11 +188,16 @@ private:
     Q_PROPERTY(corvane::ContainerListModel *displayedContainers READ displayedModel CONSTANT FINAL)
     Q_PROPERTY(QStringList architectures READ architectures NOTIFY architecturesChanged FINAL)
     Q_PROPERTY(QStringList licenses READ licenses NOTIFY licensesChanged FINAL)
-    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY sectionFilterChanged FINAL)
-    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY subSectionFilterChanged FINAL)
-    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY licenseFilterChanged FINAL)
-    Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
-    Q_PROPERTY(bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
+    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY
+                   sectionFilterChanged FINAL)
+    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY
+                   subSectionFilterChanged FINAL)
+    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY
+                   licenseFilterChanged FINAL)
+    Q_PROPERTY(
+        QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
+    Q_PROPERTY(
+        bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
 
 public:
     const QList<ContainerModel *> &displayedContainers() const { return m_displayed.entries(); }
@@ -266,7 +277,8 @@ signals:
     // Short notices at the bottom of the current screen.
     void infoMsgShown(const QString &text);
     void errorMsgShown(const QString &text);
-    // Open the terms dialog; each element {"title", "address"}. Answer with answerAdditionalLicense.
+    // Open the terms dialog; each element {"title", "address"}. Answer with
+    // answerAdditionalLicense.
     void additionalLicenseRequested(const QVariantList &terms);
     // Replace every screen with a new home screen.
     void freshHomeRequested();
@@ -275,15 +287,22 @@ private:
     std::function<void(bool)> m_licenseAnswer;
     void finishInstall(const QStringList &installList);
 
-    // ---- device messages, connection reports and the device's notices (ContainerProvider_messages.cpp) ----
-    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY deviceArchitecturesChanged FINAL)
-    Q_PROPERTY(QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
-    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY installedContainersChanged FINAL)
-    Q_PROPERTY(QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
-    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY processingContainersChanged FINAL)
-    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY deviceCapabilitiesChanged FINAL)
+    // ---- device messages, connection reports, notices (ContainerProvider_messages.cpp) ----
+    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY
+                   deviceArchitecturesChanged FINAL)
+    Q_PROPERTY(
+        QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
+    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY
+                   installedContainersChanged FINAL)
+    Q_PROPERTY(
+        QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
+    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY
+                   processingContainersChanged FINAL)
+    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY
+                   deviceCapabilitiesChanged FINAL)
     // Each element {"name", "value"}, in the device's order.
-    Q_PROPERTY(QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
+    Q_PROPERTY(
+        QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged FINAL)
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged FINAL)
     Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged FINAL)
@@ -291,11 +310,15 @@ private:
     Q_PROPERTY(QString deviceArch READ deviceArch NOTIFY deviceArchChanged FINAL)
     Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceVersionChanged FINAL)
     Q_PROPERTY(QString deviceIp READ deviceIpText NOTIFY deviceIpChanged FINAL)
-    Q_PROPERTY(bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
-    Q_PROPERTY(bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
-    Q_PROPERTY(QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
+    Q_PROPERTY(
+        bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
+    Q_PROPERTY(
+        bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
+    Q_PROPERTY(
+        QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
     Q_PROPERTY(QVariantMap screensSettings READ screensSettings NOTIFY screensSettingsChanged FINAL)
-    Q_PROPERTY(QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
+    Q_PROPERTY(
+        QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
 
 public:
     QStringList deviceArchitectures() const { return m_deviceArchitectures; }
@@ -348,9 +371,9 @@ signals:
     void replicationSourceChanged();
     void screensSettingsChanged();
     void screensAvailableChanged();
-    void sideNavMessage(const QString &text);      // green notice from the device panel
-    void errorsToShow(const QStringList &lines);   // the device error bar, one text per line
-    void errorDialogRequested();                   // the unsupported-base-image dialog
+    void sideNavMessage(const QString &text);    // green notice from the device panel
+    void errorsToShow(const QStringList &lines); // the device error bar, one text per line
+    void errorDialogRequested();                 // the unsupported-base-image dialog
 
 private:
     QStringList m_deviceArchitectures;

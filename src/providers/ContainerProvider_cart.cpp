@@ -60,7 +60,8 @@ void ContainerProvider::addToCart(const QString &name)
         if (entry.inCart || installed.contains(entry.name) || cartNameKey(entry.name) != key)
             continue;
         entry.inCart = true;
-        const ContainerModelArchSpecific *record = entry.getArchSpecific(getSafeArchitecture(entry));
+        const ContainerModelArchSpecific *record =
+            entry.getArchSpecific(getSafeArchitecture(entry));
         entry.selectedVersion = record && record->versions.contains(m_deviceVersion)
                                     ? m_deviceVersion
                                     : QStringLiteral("latest");

@@ -23,7 +23,8 @@ QVariantList ContainerProvider::discoveredDevicesList() const
     QVariantList list;
     list.reserve(m_discoveredDevices.size());
     for (const auto &[name, address] : m_discoveredDevices)
-        list.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("address"), address}});
+        list.append(
+            QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("address"), address}});
     return list;
 }
 

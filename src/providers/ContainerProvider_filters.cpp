@@ -116,8 +116,7 @@ ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
                 [&matcher](const ContainerModel &c) { return matcher.indexIn(c.name) >= 0; });
 }
 
-QList<ContainerModel *>
-ContainerProvider::filterChain(const QList<ContainerModel *> &entries) const
+QList<ContainerModel *> ContainerProvider::filterChain(const QList<ContainerModel *> &entries) const
 {
     QList<ContainerModel *> list = filterBySection(entries);
     list = filterBySubSection(list);

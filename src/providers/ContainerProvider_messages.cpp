@@ -223,5 +223,4 @@ void ContainerProvider::noticeHostReady()
         emit errorDialogRequested();
 }
 
-
 } // namespace corvane

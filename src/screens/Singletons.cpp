@@ -16,8 +16,7 @@ QPointer<ContainerProvider> g_store;
 QPointer<MyApp> g_app;
 
 // The engine must not delete what C++ owns when it goes.
-template <typename T>
-T *keepCppOwned(T *object)
+template <typename T> T *keepCppOwned(T *object)
 {
     if (object)
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);

@@ -92,7 +92,6 @@ private:
     quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
 
     QNetworkAccessManager *m_network = nullptr;
-
 };
 
 } // namespace corvane

@@ -270,8 +270,8 @@ private slots:
             << QStringList{"ok", "app"} << "app depend on cam which isn't supported by device.";
         QTest::newRow("unsupported dependency after a listed one")
             << QList<EntryDef>{{"base"},
-                                {.name = "cam", .caps = {"camera"}},
-                                {"app", {"base", "Cam"}}}
+                               {.name = "cam", .caps = {"camera"}},
+                               {"app", {"base", "Cam"}}}
             << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app"}
             << "app depend on Cam which isn't supported by device.";
     }

@@ -50,10 +50,7 @@ private slots:
         ContainerService::instance().reset();
     }
 
-    void init()
-    {
-        ContainerService::instance().reset();
-    }
+    void init() { ContainerService::instance().reset(); }
 
     void topicTable_data()
     {

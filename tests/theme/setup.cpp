@@ -27,7 +27,10 @@ public slots:
         m_store = std::make_unique<ContainerProvider>();
         setQmlStore(m_store.get());
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
     void cleanupTestCase() { m_store.reset(); }
 
 private:

@@ -23,7 +23,10 @@ public slots:
         m_store = new ContainerProvider(this);
         setQmlStore(m_store);
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
 
 private:
     ContainerProvider *m_store = nullptr;
