@@ -28,7 +28,7 @@ class ContainerService;
 //
 // One block per concern, in the order of the files that implement it:
 // ContainerProvider.cpp, then ContainerProvider_cart, _catalogue, _commands,
-// _discovery, _filters, _installation, _messages and _update.
+// _detail, _discovery, _filters, _installation, _messages and _update.
 class ContainerProvider : public QObject
 {
     Q_OBJECT
@@ -158,6 +158,14 @@ public:
     Q_INVOKABLE void authentication(const QString &userName, const QString &token,
                                     const QString &address);
     Q_INVOKABLE void createReverseTunnel();
+
+    // ---- detail screen (ContainerProvider_detail.cpp) ----
+    // An entry as the detail screen shows it, by exact name; an empty map when the
+    // catalogue lacks it. Size, sources and description follow the store's device fields.
+    Q_INVOKABLE QVariantMap detailOf(const QString &name) const;
+    // What a cart control or strip card shows of an entry, by exact name:
+    // {known, name, summary, picture, inCart, beingInstalled, installed}.
+    Q_INVOKABLE QVariantMap cardOf(const QString &name) const;
 
     // ---- device discovery (ContainerProvider_discovery.cpp) ----
 private:

@@ -4,7 +4,7 @@
 #include "providers/ContainerProvider.h"
 
 #include <QQmlPropertyMap>
-#include <qqmlintegration.h>
+#include <QtQml/qqml.h>
 
 class QQmlEngine;
 class QJSEngine;
