@@ -237,24 +237,25 @@ private slots:
         QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);
         store.onInstall(nullptr);
 
-        QTRY_COMPARE(commands().size(), 1);
-        const auto sent = commands().first();
-        QCOMPARE(sent.topic, QString("/corvane/install"));
-        QCOMPARE(sent.payload, payload);
-        QCOMPARE(sent.qos, 2);
+        // The notice and the emptied cart come at once, before any event is
+        // handled; the fresh home screen only after the wait.
         QCOMPARE(errors.count(), 0);
         QCOMPARE(infos.count(), 1);
         const int count = payload == "[]" ? 0 : int(payload.count(',')) + 1;
         QCOMPARE(infos.at(0).at(0).toString(),
                  QStringLiteral("Initiated installation of %1 container(s).").arg(count));
-        // The cart is emptied at once; the fresh home screen follows after the wait.
         QVERIFY(inCartNames(store).isEmpty());
         QVERIFY(store.cart().isEmpty());
         for (const auto &e : store.containers())
             QVERIFY(!e->selectedVersion.has_value());
         QCOMPARE(freshHome.count(), 0);
-        QVERIFY(freshHome.wait(2000));
-        QCOMPARE(freshHome.count(), 1);
+
+        QTRY_COMPARE(commands().size(), 1);
+        const auto sent = commands().first();
+        QCOMPARE(sent.topic, QString("/corvane/install"));
+        QCOMPARE(sent.payload, payload);
+        QCOMPARE(sent.qos, 2);
+        QTRY_COMPARE(freshHome.count(), 1);
     }
 
     void refusal_data()
