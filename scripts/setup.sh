@@ -13,7 +13,7 @@ packages=(
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   libmosquitto-dev mosquitto
   libboost-json1.81-dev libyaml-cpp-dev zlib1g-dev libldns-dev
-  libbenchmark-dev clang-14 libclang-rt-14-dev
+  libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
   xvfb xauth fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   python3 python3-zeroconf iproute2 util-linux procps openssh-client
 

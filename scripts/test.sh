@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless inside a
-# private network namespace: only loopback exists there, so no test packet,
-# mDNS query or catalogue request can leave the machine.
+# Installs what is missing, builds, checks the format, lints the QML and runs
+# every test headless inside a private network namespace: only loopback exists
+# there, so no test packet, mDNS query or catalogue request can leave the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
+# Unformatted C++ or a QML lint warning fails the run like a failing test.
+cmake --build --preset dev --target check-format
+cmake --build --preset dev --target corvane_screens_qmllint
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 exec $SUDO unshare -n -- bash -c '

@@ -210,13 +210,7 @@ void BM_PlainFilters(benchmark::State &state)
     qsizetype step = 0;
     for (auto _ : state) {
         store.setNameFilter(typing[step++ % typing.size()]);
-        QList<ContainerModel *> list = store.filterBySection(all);
-        list = store.filterBySubSection(list);
-        list = store.filterByArchitecture(list);
-        list = store.filterByLicense(list);
-        list = store.filterByPublic(list);
-        list = store.filterByName(list);
-        benchmark::DoNotOptimize(list.size());
+        benchmark::DoNotOptimize(store.filterChain(all).size());
     }
 }
 

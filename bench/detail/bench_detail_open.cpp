@@ -245,7 +245,6 @@ int main(int argc, char **argv)
     fixture.app->setExitHandler([](int) {});
     setQmlApp(fixture.app.get());
     setQmlStore(fixture.app->containerProvider());
-    registerQmlSingletons();
     fixture.engine = std::make_unique<QQmlApplicationEngine>();
     fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     fixture.engine->addImageProvider(QStringLiteral("container"),

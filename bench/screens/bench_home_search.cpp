@@ -2,10 +2,10 @@
 // with a catalogue of 2,000 entries. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/dev/bench/screens/bench_home_search
 #include "MyApp.h"
-#include "providers/ContainerProvider.h"
 #include "Singletons.h"
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
 #include "utils/Assets.h"
 #include "utils/IconMap.h"
 
@@ -14,9 +14,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,23 +66,27 @@ QByteArray catalogue(int entries)
         png.open(QIODevice::WriteOnly);
         image.save(&png, "PNG");
         const QString name = QStringLiteral("container-%1").arg(i, 4, 10, QLatin1Char('0'));
-        doc.insert(name, QJsonObject{
-            {"arch", QJsonArray{"arm64", "amd64"}},
-            {"summary", QStringLiteral("Generated entry number %1 for the search benchmark").arg(i)},
-            {"picture", QString::fromLatin1(gzip(png.data()).toBase64())},
-            {"dependencies.mandatory", QJsonArray{}},
-            {"dependencies.recommended", QJsonArray{}},
-            {"categories", QJsonArray{"bench"}},
-            {"conflicts", QJsonArray{}},
-            {"capabilities", QJsonArray{}},
-            {"versions", QJsonArray{"1.0"}},
-            {"license", licences[i % 5]},
-            {"section", QJsonArray{QJsonObject{{"name", sections[i % 5]}, {"icon", "apps"}}}},
-            {"arch.specific", QJsonObject{{"arm64", QJsonObject{{"public", i % 2 == 0},
-                                                                 {"size", 10485760},
-                                                                 {"versions", QJsonArray{"1.0"}},
-                                                                 {"additionalterms", QJsonObject{}}}}}},
-        });
+        doc.insert(
+            name,
+            QJsonObject{
+                {"arch", QJsonArray{"arm64", "amd64"}},
+                {"summary",
+                 QStringLiteral("Generated entry number %1 for the search benchmark").arg(i)},
+                {"picture", QString::fromLatin1(gzip(png.data()).toBase64())},
+                {"dependencies.mandatory", QJsonArray{}},
+                {"dependencies.recommended", QJsonArray{}},
+                {"categories", QJsonArray{"bench"}},
+                {"conflicts", QJsonArray{}},
+                {"capabilities", QJsonArray{}},
+                {"versions", QJsonArray{"1.0"}},
+                {"license", licences[i % 5]},
+                {"section", QJsonArray{QJsonObject{{"name", sections[i % 5]}, {"icon", "apps"}}}},
+                {"arch.specific",
+                 QJsonObject{{"arm64", QJsonObject{{"public", i % 2 == 0},
+                                                   {"size", 10485760},
+                                                   {"versions", QJsonArray{"1.0"}},
+                                                   {"additionalterms", QJsonObject{}}}}}},
+            });
     }
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
@@ -164,7 +168,10 @@ void BM_ChainWithGridAttached(benchmark::State &state)
     store->applyFilters();
     waitForFrame(f.window);
 }
-BENCHMARK(BM_ChainWithGridAttached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ChainWithGridAttached)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 // For reference: one frame of the unchanged window, as this platform draws it.
 void BM_FrameOnly(benchmark::State &state)
@@ -207,7 +214,6 @@ int main(int argc, char **argv)
     fixture.app->setExitHandler([](int) {});
     setQmlApp(fixture.app.get());
     setQmlStore(fixture.app->containerProvider());
-    registerQmlSingletons();
     fixture.engine = std::make_unique<QQmlApplicationEngine>();
     fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     fixture.engine->addImageProvider(QStringLiteral("container"),

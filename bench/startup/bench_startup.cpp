@@ -29,7 +29,8 @@ double msSinceProcessStart()
     const double startTicks = std::stod(content.substr(pos));
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 -
+           startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 } // namespace
 
@@ -40,10 +41,13 @@ int main(int argc, char *argv[])
     if (const int failed = corvane::startLauncher(launcher))
         return failed;
     launcher.root->setExitHandler([](int) {});
-    QObject::connect(launcher.window, &QQuickWindow::frameSwapped, &app, [] {
-        std::printf("first frame: %.0f ms after process start\n", msSinceProcessStart());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        launcher.window, &QQuickWindow::frameSwapped, &app,
+        [] {
+            std::printf("first frame: %.0f ms after process start\n", msSinceProcessStart());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
     return app.exec();
 }

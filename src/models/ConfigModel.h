@@ -28,9 +28,10 @@ struct Configmodel
 
     // Fixed: no key can change them.
     QString documentationUrl = QStringLiteral("https://docs.corvane.example/");
-    QString linuxInstallerUrl =
-        QStringLiteral("https://downloads.corvane.example/launcher/CorvaneLauncher-x86_64.AppImage");
-    QString appImageGuideUrl = QStringLiteral("https://docs.appimage.org/introduction/quickstart.html");
+    QString linuxInstallerUrl = QStringLiteral(
+        "https://downloads.corvane.example/launcher/CorvaneLauncher-x86_64.AppImage");
+    QString appImageGuideUrl =
+        QStringLiteral("https://docs.appimage.org/introduction/quickstart.html");
     QString windowsInstallerUrl =
         QStringLiteral("https://downloads.corvane.example/launcher/CorvaneLauncher-windows.zip");
 

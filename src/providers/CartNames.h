@@ -20,15 +20,4 @@ inline QString installNameKey(const QString &text)
     return cartNameKey(colon < 0 ? text : text.left(colon));
 }
 
-// The entry's per-architecture record, or null when it has none for `architecture`.
-inline const ContainerModelArchSpecific *archRecord(const ContainerModel &entry,
-                                                    const QString &architecture)
-{
-    for (const auto &[name, record] : entry.archSpecific) {
-        if (name == architecture)
-            return &record;
-    }
-    return nullptr;
-}
-
 } // namespace corvane

@@ -26,74 +26,20 @@ class ContainerService;
 // The one store of mutable application state. Every operation that changes
 // fields ends with one `notified()`; screens read the store again then. Each
 // field also has its own change signal so QML bindings update on a real change only.
+//
+// One block per concern, in the order of the files that implement it:
+// ContainerProvider.cpp, then ContainerProvider_cart, _catalogue, _commands,
+// _detail, _discovery, _filters, _installation, _messages and _update.
 class ContainerProvider : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ContainerProvider)
 
+    // ---- the store itself (ContainerProvider.cpp) ----
     // Where dialogs and the error bar open: the last screen that set it.
     Q_PROPERTY(QObject *context READ context WRITE setContext NOTIFY contextChanged FINAL)
-
-    // Catalogue and filters.
-    Q_PROPERTY(corvane::ContainerListModel *containers READ containersModel CONSTANT FINAL)
-    Q_PROPERTY(corvane::ContainerListModel *displayedContainers READ displayedModel CONSTANT FINAL)
-    Q_PROPERTY(corvane::ContainerListModel *cart READ cartModel CONSTANT FINAL)
-    Q_PROPERTY(QStringList architectures READ architectures NOTIFY architecturesChanged FINAL)
-    Q_PROPERTY(QStringList licenses READ licenses NOTIFY licensesChanged FINAL)
-    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY sectionFilterChanged FINAL)
-    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY subSectionFilterChanged FINAL)
-    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY licenseFilterChanged FINAL)
-    Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
-    Q_PROPERTY(bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
-    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
-
-    // What the device reports.
-    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY deviceArchitecturesChanged FINAL)
-    Q_PROPERTY(QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
-    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY installedContainersChanged FINAL)
-    Q_PROPERTY(QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
-    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY processingContainersChanged FINAL)
-    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY deviceCapabilitiesChanged FINAL)
-    // Each element {"name", "value"}, in the device's order.
-    Q_PROPERTY(QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
-    Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged FINAL)
-    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged FINAL)
-    Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged FINAL)
-    Q_PROPERTY(bool online READ online NOTIFY onlineChanged FINAL)
-    Q_PROPERTY(QString deviceArch READ deviceArch NOTIFY deviceArchChanged FINAL)
-    Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceVersionChanged FINAL)
-    Q_PROPERTY(QString deviceIp READ deviceIpText NOTIFY deviceIpChanged FINAL)
-    Q_PROPERTY(bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
-    Q_PROPERTY(bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
-    Q_PROPERTY(QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
-    Q_PROPERTY(QVariantMap screensSettings READ screensSettings NOTIFY screensSettingsChanged FINAL)
-    Q_PROPERTY(QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
-
-    // Devices found on the network: each element {"name", "address"}, first insertion order.
-    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
-
-    // [properties: device link]
-    // How long the notices stay, for the components that show them (milliseconds).
-    Q_PROPERTY(int sideNavNoticeDuration READ sideNavNoticeDuration CONSTANT FINAL)
-    Q_PROPERTY(int errorBarDuration READ errorBarDuration CONSTANT FINAL)
-    Q_PROPERTY(int errorDialogAutoCloseDuration READ errorDialogAutoCloseDuration CONSTANT FINAL)
-
-    // [properties: catalogue]
-    // The side bar's tree, sections in side-bar order, each
-    // {name, iconText, iconFamily, children: [{name, iconText, iconFamily}]}.
-    // Rebuilt only when the tree changes.
-    Q_PROPERTY(QVariantList categoryTree READ categoryTree NOTIFY categoryTreeChanged FINAL)
-
-    // [properties: cart and installation]
-    // Entries whose `inCart` is set: the truth, while `cart` is the last snapshot.
-    Q_PROPERTY(int cartCount READ cartCount NOTIFY cartCountChanged FINAL)
-    // An installation request waits for the additional licence terms answer.
-    Q_PROPERTY(bool installPending READ installPending NOTIFY installPendingChanged FINAL)
-    // How long the installation notices stay.
-    Q_PROPERTY(int noticeMs READ noticeMs CONSTANT FINAL)
-
-    // [properties: discovery]
+    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE
+                   setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
 
 public:
     explicit ContainerProvider(QObject *parent = nullptr);
@@ -104,116 +50,44 @@ public:
 
     QObject *context() const { return m_context; }
     void setContext(QObject *context);
-
-    // ---- catalogue, filters ----
-    const std::vector<std::unique_ptr<ContainerModel>> &containers() const { return m_containers; }
-    const QList<ContainerModel *> &displayedContainers() const { return m_displayed.entries(); }
-    const QList<ContainerModel *> &cart() const { return m_cartList.entries(); }
-    ContainerListModel *containersModel() { return &m_all; }
-    ContainerListModel *displayedModel() { return &m_displayed; }
-    ContainerListModel *cartModel() { return &m_cartList; }
-    QStringList architectures() const { return m_architectures; }
-    QStringList licenses() const { return m_licenses; }
-    QString sectionFilter() const { return m_sectionFilter; }
-    void setSectionFilter(const QString &value);
-    QString subSectionFilter() const { return m_subSectionFilter; }
-    void setSubSectionFilter(const QString &value);
-    QStringList licenseFilter() const { return m_licenseFilter; }
-    void setLicenseFilter(const QStringList &value);
-    QString nameFilter() const { return m_nameFilter; }
-    void setNameFilter(const QString &value);
-    bool publicFilter() const { return m_publicFilter; }
-    void setPublicFilter(bool value);
     QString selectedContainerName() const { return m_selectedContainerName; }
     void setSelectedContainerName(const QString &value);
-    bool isLoading() const { return m_isLoading; }
 
-    // ---- device state ----
-    QStringList deviceArchitectures() const { return m_deviceArchitectures; }
-    QStringList lockedContainers() const { return m_lockedContainers; }
-    QStringList installedContainers() const { return m_installedContainers; }
-    QStringList runningContainers() const { return m_runningContainers; }
-    QStringList processingContainers() const { return m_processingContainers; }
-    QStringList deviceCapabilities() const { return m_deviceCapabilities; }
-    QVariantList deviceIpAddresses() const { return m_deviceIpAddresses; }
-    bool authenticated() const { return m_authenticated; }
-    bool connected() const { return m_connected; }
-    bool connecting() const { return m_connecting; }
-    bool online() const { return m_online; }
-    QString deviceArch() const { return m_deviceArch; }
-    QString deviceVersion() const { return m_deviceVersion; }
-    std::optional<QString> deviceIp() const { return m_deviceIp; }
-    QString deviceIpText() const { return m_deviceIp.value_or(QString()); }
-    bool replicationRunning() const { return m_replicationRunning; }
-    bool replicationEnabled() const { return m_replicationEnabled; }
-    QString replicationSource() const { return m_replicationSource; }
-    QVariantMap screensSettings() const { return m_screensSettings; }
-    QStringList screensAvailable() const { return m_screensAvailable; }
+signals:
+    // The store changed: observers read what they need again.
+    void notified();
+    void contextChanged();
+    void selectedContainerNameChanged();
 
-    // ---- discovery ----
-    const QList<std::pair<QString, QString>> &discoveredDevices() const { return m_discoveredDevices; }
-    QVariantList discoveredDevicesList() const;
+protected:
+    void notify() { emit notified(); }
 
-    // ---- device messages and connection reports ----
-    void onConnectingStatusChanged(bool value);
+    // Assigns and emits the field's own signal when the value really changes.
+    template <typename T>
+    bool assign(T &field, const T &value, void (ContainerProvider::*changed)())
+    {
+        if (field == value)
+            return false;
+        field = value;
+        emit(this->*changed)();
+        return true;
+    }
 
-    // [operations: device link]
-    void onMessage(const QString &topic, const QString &message);
-    void onConnectionStatusChanged(bool value);
-    Q_INVOKABLE void showErrorDialog(QObject *context);
-    void displayErrors(const QStringList &errors);
-    // A notice host (the window) is up: what waited for it is shown now.
-    Q_INVOKABLE void noticeHostReady();
+private:
+    AsyncLock m_statusLock;
+    QPointer<QObject> m_context;
+    ContainerService *m_containerService = nullptr;
+    QString m_selectedContainerName;
 
-    Q_INVOKABLE void installContainers(const QStringList &names);
-    Q_INVOKABLE void removeContainers(const QStringList &names);
-    Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
-    Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
-    Q_INVOKABLE void emmc_install(bool sdcard);
-    Q_INVOKABLE void authentication(const QString &userName, const QString &token, const QString &address);
-    Q_INVOKABLE void showSidNavMsg(const QString &text);
-    Q_INVOKABLE void createReverseTunnel();
+    // ---- cart and container status (ContainerProvider_cart.cpp) ----
+    Q_PROPERTY(corvane::ContainerListModel *cart READ cartModel CONSTANT FINAL)
+    // Entries whose `inCart` is set: the truth, while `cart` is the last snapshot.
+    Q_PROPERTY(int cartCount READ cartCount NOTIFY cartCountChanged FINAL)
 
-    int sideNavNoticeDuration() const;
-    int errorBarDuration() const;
-    int errorDialogAutoCloseDuration() const;
-
-    // [operations: catalogue]
-    // Loads the catalogue into the store; notifies once at the end.
-    Q_INVOKABLE void getContainers();
-    // The published build number ("-1" on any failure).
-    void getBuildnumber(std::function<void(QString)> done);
-    // Outside local mode: compares the published build with ours and emits displayUpdateInfo.
-    Q_INVOKABLE void checkForUpdate();
-    // Our own build number: the part of the version text after "+", or "".
-    static QString ownBuildNumber();
-    static QString buildNumberOf(const QString &versionText);
-
-    Q_INVOKABLE void applyFilters();
-    QList<ContainerModel *> filterBySection(const QList<ContainerModel *> &entries) const;
-    QList<ContainerModel *> filterBySubSection(const QList<ContainerModel *> &entries) const;
-    QList<ContainerModel *> filterByArchitecture(const QList<ContainerModel *> &entries) const;
-    QList<ContainerModel *> filterByLicense(const QList<ContainerModel *> &entries) const;
-    QList<ContainerModel *> filterByPublic(const QList<ContainerModel *> &entries) const;
-    QList<ContainerModel *> filterByName(const QList<ContainerModel *> &entries) const;
-    void getFiltersData();
-    Q_INVOKABLE void clearAllFilters();
-
-    Categories &categories() { return m_categories; }
-    const Categories &categories() const { return m_categories; }
-    QVariantList categoryTree() const { return m_categoryTree; }
-    // The entry of that name (exact), or null.
-    ContainerModel *containerByName(const QString &name) const;
-    // Replaces the catalogue as a load does (steps 2 to 7), for loads and tests.
-    void setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries);
-    FilterChoices filterChoices() const;
-
-    // [operations: cart and installation]
-    using TermsRecord = InstallPlan::TermsRecord;
-
+public:
+    const QList<ContainerModel *> &cart() const { return m_cartList.entries(); }
+    ContainerListModel *cartModel() { return &m_cartList; }
     int cartCount() const { return m_cartCount; }
-    bool installPending() const { return bool(m_licenseAnswer); }
-    int noticeMs() const;
 
     Q_INVOKABLE void addToCart(const QString &name);
     Q_INVOKABLE void removeFromCartByName(const QString &name);
@@ -228,6 +102,179 @@ public:
     Q_INVOKABLE QStringList safeArchVersionsOf(const QString &name) const;
     // The cart screen's version choice; deliberately no notification.
     Q_INVOKABLE void setSelectedVersion(int cartRow, const QString &version);
+
+signals:
+    void cartCountChanged();
+
+private:
+    ContainerListModel m_cartList;
+    int m_cartCount = 0;
+    void cartStatusChanged();
+
+    // ---- catalogue and category tree (ContainerProvider_catalogue.cpp) ----
+    Q_PROPERTY(corvane::ContainerListModel *containers READ containersModel CONSTANT FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+    // The side bar's tree, sections in side-bar order, each
+    // {name, iconText, iconFamily, children: [{name, iconText, iconFamily}]}.
+    // Rebuilt only when the tree changes.
+    Q_PROPERTY(QVariantList categoryTree READ categoryTree NOTIFY categoryTreeChanged FINAL)
+
+public:
+    const std::vector<std::unique_ptr<ContainerModel>> &containers() const { return m_containers; }
+    ContainerListModel *containersModel() { return &m_all; }
+    bool isLoading() const { return m_isLoading; }
+
+    // Loads the catalogue into the store; notifies once at the end.
+    Q_INVOKABLE void getContainers();
+    // Replaces the catalogue as a load does (steps 2 to 7), for loads and tests.
+    void setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries);
+    // The entry of that name (exact), or null.
+    ContainerModel *containerByName(const QString &name) const;
+
+    Categories &categories() { return m_categories; }
+    const Categories &categories() const { return m_categories; }
+    QVariantList categoryTree() const { return m_categoryTree; }
+
+signals:
+    void isLoadingChanged();
+    void categoryTreeChanged();
+    // A catalogue load has ended (after its notification).
+    void containersLoaded();
+
+private:
+    std::vector<std::unique_ptr<ContainerModel>> m_containers;
+    ContainerListModel m_all;
+    bool m_isLoading = true;
+    Categories m_categories;
+    QVariantList m_categoryTree;
+    void rebuildCategoryTree();
+
+    // ---- commands to the device (ContainerProvider_commands.cpp) ----
+public:
+    Q_INVOKABLE void installContainers(const QStringList &names);
+    Q_INVOKABLE void removeContainers(const QStringList &names);
+    Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
+    Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
+    Q_INVOKABLE void emmc_install(bool sdcard);
+    Q_INVOKABLE void authentication(const QString &userName, const QString &token,
+                                    const QString &address);
+    Q_INVOKABLE void createReverseTunnel();
+
+private:
+    quint64 m_authenticationSequence = 0; // a press cancels the sequences still waiting
+    QPointer<QObject> m_tunnelRun;        // at most one run of the tunnels at a time
+    bool m_tunnelRequested = false;       // a request that came during the run
+
+public:
+
+    // ---- detail screen (ContainerProvider_detail.cpp) ----
+    // An entry as the detail screen shows it, by exact name; an empty map when the
+    // catalogue lacks it. Size, sources and description follow the store's device fields.
+    Q_INVOKABLE QVariantMap detailOf(const QString &name) const;
+    // What a cart control or strip card shows of an entry, by exact name:
+    // {known, name, summary, picture, inCart, beingInstalled, installed}.
+    Q_INVOKABLE QVariantMap cardOf(const QString &name) const;
+
+    // ---- device discovery (ContainerProvider_discovery.cpp) ----
+private:
+    // Devices found on the network: each element {"name", "address"}, first insertion order.
+    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY
+                   discoveredDevicesChanged FINAL)
+
+public:
+    const QList<std::pair<QString, QString>> &discoveredDevices() const
+    {
+        return m_discoveredDevices;
+    }
+    QVariantList discoveredDevicesList() const;
+
+    // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
+    Q_INVOKABLE void serviceDiscovery();
+    // The discovery handler: a new name goes to the end, a known one keeps its place.
+    void addDiscoveredDevice(const QString &name, const QString &address);
+
+signals:
+    void discoveredDevicesChanged();
+
+private:
+    QList<std::pair<QString, QString>> m_discoveredDevices;
+    void subscribeToDiscovery();
+
+    // ---- filters (ContainerProvider_filters.cpp) ----
+    Q_PROPERTY(corvane::ContainerListModel *displayedContainers READ displayedModel CONSTANT FINAL)
+    Q_PROPERTY(QStringList architectures READ architectures NOTIFY architecturesChanged FINAL)
+    Q_PROPERTY(QStringList licenses READ licenses NOTIFY licensesChanged FINAL)
+    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY
+                   sectionFilterChanged FINAL)
+    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY
+                   subSectionFilterChanged FINAL)
+    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY
+                   licenseFilterChanged FINAL)
+    Q_PROPERTY(
+        QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
+    Q_PROPERTY(
+        bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
+
+public:
+    const QList<ContainerModel *> &displayedContainers() const { return m_displayed.entries(); }
+    ContainerListModel *displayedModel() { return &m_displayed; }
+    QStringList architectures() const { return m_architectures; }
+    QStringList licenses() const { return m_licenses; }
+    QString sectionFilter() const { return m_sectionFilter; }
+    void setSectionFilter(const QString &value);
+    QString subSectionFilter() const { return m_subSectionFilter; }
+    void setSubSectionFilter(const QString &value);
+    QStringList licenseFilter() const { return m_licenseFilter; }
+    void setLicenseFilter(const QStringList &value);
+    QString nameFilter() const { return m_nameFilter; }
+    void setNameFilter(const QString &value);
+    bool publicFilter() const { return m_publicFilter; }
+    void setPublicFilter(bool value);
+
+    Q_INVOKABLE void applyFilters();
+    QList<ContainerModel *> filterBySection(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterBySubSection(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByArchitecture(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByLicense(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByPublic(const QList<ContainerModel *> &entries) const;
+    QList<ContainerModel *> filterByName(const QList<ContainerModel *> &entries) const;
+    // The six filters above in turn: what applyFilters shows, computed without its index.
+    QList<ContainerModel *> filterChain(const QList<ContainerModel *> &entries) const;
+    void getFiltersData();
+    Q_INVOKABLE void clearAllFilters();
+    FilterChoices filterChoices() const;
+
+signals:
+    void architecturesChanged();
+    void licensesChanged();
+    void sectionFilterChanged();
+    void subSectionFilterChanged();
+    void licenseFilterChanged();
+    void nameFilterChanged();
+    void publicFilterChanged();
+
+private:
+    ContainerListModel m_displayed;
+    QStringList m_architectures;
+    QStringList m_licenses;
+    QString m_sectionFilter;
+    QString m_subSectionFilter;
+    QStringList m_licenseFilter;
+    QString m_nameFilter;
+    bool m_publicFilter = false;
+    // `containers` sorted by name once per load: the chain keeps that order.
+    QList<ContainerModel *> m_sortedByName;
+    QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
+    FilterIndex m_filterIndex;
+
+    // ---- installation request (ContainerProvider_installation.cpp) ----
+    // An installation request waits for the additional licence terms answer.
+    Q_PROPERTY(bool installPending READ installPending NOTIFY installPendingChanged FINAL)
+
+public:
+    using TermsRecord = InstallPlan::TermsRecord;
+
+    bool installPending() const { return bool(m_licenseAnswer); }
 
     // Sends the cart to the device; `context` is the cart screen (notices only
     // while it is still shown).
@@ -249,34 +296,86 @@ public:
     // The status messages of every cart entry, entry by entry in cart order.
     Q_INVOKABLE QStringList cartStatusMessages() const;
 
-    // [operations: detail screen]
-    // An entry as the detail screen shows it, by exact name; an empty map when the
-    // catalogue lacks it. Size, sources and description follow the store's device fields.
-    Q_INVOKABLE QVariantMap detailOf(const QString &name) const;
-    // What a cart control or strip card shows of an entry, by exact name:
-    // {known, name, summary, picture, inCart, beingInstalled, installed}.
-    Q_INVOKABLE QVariantMap cardOf(const QString &name) const;
+signals:
+    void installPendingChanged();
+    // Short notices at the bottom of the current screen.
+    void infoMsgShown(const QString &text);
+    void errorMsgShown(const QString &text);
+    // Open the terms dialog; each element {"title", "address"}. Answer with
+    // answerAdditionalLicense.
+    void additionalLicenseRequested(const QVariantList &terms);
+    // Replace every screen with a new home screen.
+    void freshHomeRequested();
 
-    // [operations: discovery]
-    // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
-    Q_INVOKABLE void serviceDiscovery();
-    // The discovery handler: a new name goes to the end, a known one keeps its place.
-    void addDiscoveredDevice(const QString &name, const QString &address);
+private:
+    std::function<void(bool)> m_licenseAnswer;
+    void finishInstall(const QStringList &installList);
+
+    // ---- device messages, connection reports, notices (ContainerProvider_messages.cpp) ----
+    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY
+                   deviceArchitecturesChanged FINAL)
+    Q_PROPERTY(
+        QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
+    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY
+                   installedContainersChanged FINAL)
+    Q_PROPERTY(
+        QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
+    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY
+                   processingContainersChanged FINAL)
+    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY
+                   deviceCapabilitiesChanged FINAL)
+    // Each element {"name", "value"}, in the device's order.
+    Q_PROPERTY(
+        QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged FINAL)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged FINAL)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY onlineChanged FINAL)
+    Q_PROPERTY(QString deviceArch READ deviceArch NOTIFY deviceArchChanged FINAL)
+    Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceVersionChanged FINAL)
+    Q_PROPERTY(QString deviceIp READ deviceIpText NOTIFY deviceIpChanged FINAL)
+    Q_PROPERTY(
+        bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
+    Q_PROPERTY(
+        bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
+    Q_PROPERTY(
+        QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
+    Q_PROPERTY(QVariantMap screensSettings READ screensSettings NOTIFY screensSettingsChanged FINAL)
+    Q_PROPERTY(
+        QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
+
+public:
+    QStringList deviceArchitectures() const { return m_deviceArchitectures; }
+    QStringList lockedContainers() const { return m_lockedContainers; }
+    QStringList installedContainers() const { return m_installedContainers; }
+    QStringList runningContainers() const { return m_runningContainers; }
+    QStringList processingContainers() const { return m_processingContainers; }
+    QStringList deviceCapabilities() const { return m_deviceCapabilities; }
+    QVariantList deviceIpAddresses() const { return m_deviceIpAddresses; }
+    bool authenticated() const { return m_authenticated; }
+    bool connected() const { return m_connected; }
+    bool connecting() const { return m_connecting; }
+    bool online() const { return m_online; }
+    QString deviceArch() const { return m_deviceArch; }
+    QString deviceVersion() const { return m_deviceVersion; }
+    std::optional<QString> deviceIp() const { return m_deviceIp; }
+    QString deviceIpText() const { return m_deviceIp.value_or(QString()); }
+    bool replicationRunning() const { return m_replicationRunning; }
+    bool replicationEnabled() const { return m_replicationEnabled; }
+    QString replicationSource() const { return m_replicationSource; }
+    QVariantMap screensSettings() const { return m_screensSettings; }
+    QStringList screensAvailable() const { return m_screensAvailable; }
+
+    void onMessage(const QString &topic, const QString &message);
+    void onConnectionStatusChanged(bool value);
+    void onConnectingStatusChanged(bool value);
+    Q_INVOKABLE void showErrorDialog(QObject *context);
+    void displayErrors(const QStringList &errors);
+    Q_INVOKABLE void showSidNavMsg(const QString &text);
+    // A notice host (the window) is up: what waited for it is shown now.
+    Q_INVOKABLE void noticeHostReady();
 
 signals:
-    // The store changed: observers read what they need again.
-    void notified();
-
-    void contextChanged();
-    void architecturesChanged();
-    void licensesChanged();
-    void sectionFilterChanged();
-    void subSectionFilterChanged();
-    void licenseFilterChanged();
-    void nameFilterChanged();
-    void publicFilterChanged();
-    void selectedContainerNameChanged();
-    void isLoadingChanged();
     void deviceArchitecturesChanged();
     void lockedContainersChanged();
     void installedContainersChanged();
@@ -296,68 +395,13 @@ signals:
     void replicationSourceChanged();
     void screensSettingsChanged();
     void screensAvailableChanged();
-    void discoveredDevicesChanged();
-
-    // [signals: device link]
-    void sidNavMessage(const QString &text);       // green notice from the device panel
-    void errorsToShow(const QStringList &lines);   // the device error bar, one text per line
-    void errorDialogRequested();                   // the unsupported-base-image dialog
-
-    // [signals: catalogue]
-    void categoryTreeChanged();
-    // A catalogue load has ended (after its notification).
-    void containersLoaded();
-    // A different build is published: show the update notice for `durationMs`.
-    void displayUpdateInfo(const QString &publishedBuild, int durationMs);
-
-    // [signals: cart and installation]
-    void cartCountChanged();
-    void installPendingChanged();
-    // Short notices at the bottom of the current screen.
-    void infoMsgShown(const QString &text);
-    void errorMsgShown(const QString &text);
-    // Open the terms dialog; each element {"title", "address"}. Answer with answerAdditionalLicense.
-    void additionalLicenseRequested(const QVariantList &terms);
-    // Replace every screen with a new home screen.
-    void freshHomeRequested();
-
-    // [signals: discovery]
-
-protected:
-    void notify() { emit notified(); }
-
-    // Assigns and emits the field's own signal when the value really changes.
-    template <typename T>
-    bool assign(T &field, const T &value, void (ContainerProvider::*changed)())
-    {
-        if (field == value)
-            return false;
-        field = value;
-        emit(this->*changed)();
-        return true;
-    }
+    void sideNavMessage(const QString &text);    // green notice from the device panel
+    void errorsToShow(const QStringList &lines); // the device error bar, one text per line
+    void errorDialogRequested();                 // the unsupported-base-image dialog
 
 private:
-    AsyncLock m_statusLock;
-    QPointer<QObject> m_context;
-    ContainerService *m_containerService = nullptr;
-
-    std::vector<std::unique_ptr<ContainerModel>> m_containers;
-    ContainerListModel m_all;
-    ContainerListModel m_displayed;
-    ContainerListModel m_cartList;
-    QStringList m_architectures;
-    QStringList m_licenses;
-    QString m_sectionFilter;
-    QString m_subSectionFilter;
     QStringList m_deviceArchitectures;
-    QStringList m_licenseFilter;
     QStringList m_lockedContainers;
-    QString m_nameFilter;
-    bool m_publicFilter = false;
-    QString m_selectedContainerName;
-    bool m_isLoading = true;
-    QList<std::pair<QString, QString>> m_discoveredDevices;
     QStringList m_installedContainers;
     QStringList m_runningContainers;
     QStringList m_processingContainers;
@@ -375,36 +419,29 @@ private:
     QString m_replicationSource;
     QVariantMap m_screensSettings;
     QStringList m_screensAvailable;
-
-    // [members: device link]
     void registerDeviceHandlers();
     bool m_noticeHostReady = false;
     QList<QStringList> m_pendingErrors;
     bool m_pendingErrorDialog = false;
-    quint64 m_authenticationSequence = 0; // a press cancels the sequences still waiting
-    QPointer<QObject> m_tunnelRun;        // at most one run of the tunnels at a time
-    bool m_tunnelRequested = false;       // a request that came during the run
 
-    // [members: catalogue]
-    Categories m_categories;
-    QVariantList m_categoryTree;
-    // `containers` sorted by name once per load: the chain keeps that order.
-    QList<ContainerModel *> m_sortedByName;
-    QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
-    FilterIndex m_filterIndex;
-    void rebuildCategoryTree();
-    // Tests set device fields through it until the device messages can.
+    // ---- version check (ContainerProvider_update.cpp) ----
+public:
+    // The published build number ("-1" on any failure).
+    void getBuildnumber(std::function<void(QString)> done);
+    // Outside local mode: compares the published build with ours and emits displayUpdateInfo.
+    Q_INVOKABLE void checkForUpdate();
+    // Our own build number: the part of the version text after "+", or "".
+    static QString ownBuildNumber();
+    static QString buildNumberOf(const QString &versionText);
+
+signals:
+    // A different build is published: show the update notice for `durationMs`.
+    void displayUpdateInfo(const QString &publishedBuild, int durationMs);
+
+private:
+    // Tests set device fields through these until the device messages can.
     friend struct CatalogueTestAccess;
-
-    // [members: cart and installation]
-    int m_cartCount = 0;
-    friend class CartTestAccess; // tests set the catalogue and device fields directly
-    std::function<void(bool)> m_licenseAnswer;
-    void cartStatusChanged();
-    void finishInstall(const QStringList &installList);
-
-    // [members: discovery]
-    void subscribeToDiscovery();
+    friend class CartTestAccess;
 };
 
 } // namespace corvane

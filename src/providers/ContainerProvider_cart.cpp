@@ -34,7 +34,7 @@ QStringList ContainerProvider::safeArchVersionsOf(const QString &name) const
     for (const auto &entry : m_containers) {
         if (cartNameKey(entry->name) == key) {
             const ContainerModelArchSpecific *record =
-                archRecord(*entry, getSafeArchitecture(*entry));
+                entry->getArchSpecific(getSafeArchitecture(*entry));
             return record ? record->versions : QStringList();
         }
     }
@@ -78,7 +78,8 @@ void ContainerProvider::addToCart(const QString &name)
         if (entry.inCart || installed.contains(entry.name) || cartNameKey(entry.name) != key)
             continue;
         entry.inCart = true;
-        const ContainerModelArchSpecific *record = archRecord(entry, getSafeArchitecture(entry));
+        const ContainerModelArchSpecific *record =
+            entry.getArchSpecific(getSafeArchitecture(entry));
         entry.selectedVersion = record && record->versions.contains(m_deviceVersion)
                                     ? m_deviceVersion
                                     : QStringLiteral("latest");

@@ -120,11 +120,6 @@ void ContainerProvider::authentication(const QString &userName, const QString &t
                        });
 }
 
-void ContainerProvider::showSidNavMsg(const QString &text)
-{
-    emit sidNavMessage(text);
-}
-
 void ContainerProvider::createReverseTunnel()
 {
     // One run at a time: a flapping link must not pile up ssh processes. A request

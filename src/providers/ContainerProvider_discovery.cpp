@@ -18,6 +18,16 @@ void ContainerProvider::subscribeToDiscovery()
         });
 }
 
+QVariantList ContainerProvider::discoveredDevicesList() const
+{
+    QVariantList list;
+    list.reserve(m_discoveredDevices.size());
+    for (const auto &[name, address] : m_discoveredDevices)
+        list.append(
+            QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("address"), address}});
+    return list;
+}
+
 void ContainerProvider::serviceDiscovery()
 {
     corvane::serviceDiscovery();

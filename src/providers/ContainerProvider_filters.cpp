@@ -22,6 +22,31 @@ QList<ContainerModel *> keep(const QList<ContainerModel *> &entries, Test test)
 
 } // namespace
 
+void ContainerProvider::setSectionFilter(const QString &value)
+{
+    assign(m_sectionFilter, value, &ContainerProvider::sectionFilterChanged);
+}
+
+void ContainerProvider::setSubSectionFilter(const QString &value)
+{
+    assign(m_subSectionFilter, value, &ContainerProvider::subSectionFilterChanged);
+}
+
+void ContainerProvider::setLicenseFilter(const QStringList &value)
+{
+    assign(m_licenseFilter, value, &ContainerProvider::licenseFilterChanged);
+}
+
+void ContainerProvider::setNameFilter(const QString &value)
+{
+    assign(m_nameFilter, value, &ContainerProvider::nameFilterChanged);
+}
+
+void ContainerProvider::setPublicFilter(bool value)
+{
+    assign(m_publicFilter, value, &ContainerProvider::publicFilterChanged);
+}
+
 QList<ContainerModel *>
 ContainerProvider::filterBySection(const QList<ContainerModel *> &entries) const
 {
@@ -91,6 +116,16 @@ ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
                 [&matcher](const ContainerModel &c) { return matcher.indexIn(c.name) >= 0; });
 }
 
+QList<ContainerModel *> ContainerProvider::filterChain(const QList<ContainerModel *> &entries) const
+{
+    QList<ContainerModel *> list = filterBySection(entries);
+    list = filterBySubSection(list);
+    list = filterByArchitecture(list);
+    list = filterByLicense(list);
+    list = filterByPublic(list);
+    return filterByName(list);
+}
+
 FilterChoices ContainerProvider::filterChoices() const
 {
     return {m_sectionFilter, m_subSectionFilter, m_deviceArchitectures, m_licenseFilter,
@@ -107,13 +142,7 @@ void ContainerProvider::applyFilters()
         m_filterIndex.run(filterChoices(), list, ranks);
         m_displayed.setEntries(list, ranks);
     } else {
-        QList<ContainerModel *> list = filterBySection(m_sortedByName);
-        list = filterBySubSection(list);
-        list = filterByArchitecture(list);
-        list = filterByLicense(list);
-        list = filterByPublic(list);
-        list = filterByName(list);
-        m_displayed.setEntries(list);
+        m_displayed.setEntries(filterChain(m_sortedByName));
     }
     notify();
 }

@@ -261,11 +261,6 @@ ContainerProvider::transformTerms(const QList<TermsRecord> &records)
     return titles;
 }
 
-int ContainerProvider::noticeMs() const
-{
-    return int(durations::cartNotice.count());
-}
-
 void ContainerProvider::showInfoMsg(QObject *, const QString &text)
 {
     emit infoMsgShown(text);

@@ -195,6 +195,16 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
     notify();
 }
 
+void ContainerProvider::onConnectingStatusChanged(bool value)
+{
+    debugLine(QStringLiteral("Connecting status : ") + boolText(value));
+    // Reports take effect in arrival order, each after the report that made it has returned.
+    m_statusLock.synchronized([this, value] {
+        assign(m_connecting, value, &ContainerProvider::connectingChanged);
+        notify();
+    });
+}
+
 void ContainerProvider::onConnectionStatusChanged(bool value)
 {
     assign(m_connected, value, &ContainerProvider::connectedChanged);
@@ -227,6 +237,11 @@ void ContainerProvider::showErrorDialog(QObject *context)
     emit errorDialogRequested();
 }
 
+void ContainerProvider::showSidNavMsg(const QString &text)
+{
+    emit sideNavMessage(text);
+}
+
 void ContainerProvider::noticeHostReady()
 {
     m_noticeHostReady = true;
@@ -235,21 +250,6 @@ void ContainerProvider::noticeHostReady()
         emit errorsToShow(errors);
     if (std::exchange(m_pendingErrorDialog, false))
         emit errorDialogRequested();
-}
-
-int ContainerProvider::sideNavNoticeDuration() const
-{
-    return int(durations::sideNavNotice.count());
-}
-
-int ContainerProvider::errorBarDuration() const
-{
-    return int(durations::errorBarVisible.count());
-}
-
-int ContainerProvider::errorDialogAutoCloseDuration() const
-{
-    return int(durations::errorDialogAutoClose.count());
 }
 
 } // namespace corvane

@@ -9,7 +9,8 @@
 
 namespace corvane {
 
-MyApp::MyApp(QObject *parent) : QObject(parent), m_exit([](int code) { QCoreApplication::exit(code); })
+MyApp::MyApp(QObject *parent)
+    : QObject(parent), m_exit([](int code) { QCoreApplication::exit(code); })
 {
     // The global event outlives us; the flag keeps a late raise harmless.
     userEvent().subscribe([alive = std::weak_ptr<bool>(m_alive), this] {

@@ -4,9 +4,13 @@
 
 #include <QObject>
 #include <QTimer>
+#include <qqmlintegration.h>
 
 #include <functional>
 #include <memory>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace corvane {
 
@@ -15,6 +19,8 @@ namespace corvane {
 class MyApp : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
     Q_DISABLE_COPY_MOVE(MyApp)
     Q_PROPERTY(corvane::ContainerProvider *containerProvider READ containerProvider CONSTANT FINAL)
 public:
@@ -22,6 +28,9 @@ public:
 
     explicit MyApp(QObject *parent = nullptr);
     ~MyApp() override;
+
+    // The root set with setQmlApp, owned by C++ (Singletons.cpp).
+    static MyApp *create(QQmlEngine *, QJSEngine *);
 
     ContainerProvider *containerProvider() const { return m_containerProvider.get(); }
 

@@ -2,13 +2,12 @@
 
 #include "MyApp.h"
 #include "models/ConfigModel.h"
-#include "providers/ContainerProvider.h"
 #include "utils/Assets.h"
 
+#include <QColor>
 #include <QJSEngine>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlPropertyMap>
 
 namespace corvane {
 
@@ -16,18 +15,48 @@ namespace {
 QPointer<ContainerProvider> g_store;
 QPointer<MyApp> g_app;
 
-template <typename T>
-T *keepCppOwned(T *object)
+// The engine must not delete what C++ owns when it goes.
+template <typename T> T *keepCppOwned(T *object)
 {
     if (object)
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     return object;
 }
+} // namespace
 
-QObject *makeAppConfig(QQmlEngine *engine, QJSEngine *)
+void setQmlStore(ContainerProvider *store)
+{
+    g_store = store;
+}
+
+void setQmlApp(MyApp *app)
+{
+    g_app = app;
+}
+
+MyApp *qmlApp()
+{
+    return keepCppOwned(g_app.data());
+}
+
+ContainerProvider *StoreForeign::create(QQmlEngine *, QJSEngine *)
+{
+    return keepCppOwned(g_store.data());
+}
+
+MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlApp();
+}
+
+AppConfigMap *AppConfigMap::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new AppConfigMap(engine);
+}
+
+AppConfigMap::AppConfigMap(QObject *parent) : QQmlPropertyMap(this, parent)
 {
     const Configmodel &c = appConfig();
-    auto *map = new QQmlPropertyMap(engine);
     const auto colour = [](QRgb argb) { return QVariant::fromValue(QColor::fromRgba(argb)); };
     const QVariantHash values{
         {QStringLiteral("fullScreen"), c.fullScreen},
@@ -56,34 +85,7 @@ QObject *makeAppConfig(QQmlEngine *engine, QJSEngine *)
         {QStringLiteral("tertiaryBlack"), colour(c.tertiaryBlack)},
     };
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        map->insert(it.key(), it.value());
-    return map;
-}
-} // namespace
-
-void setQmlStore(ContainerProvider *store)
-{
-    g_store = store;
-}
-
-void setQmlApp(MyApp *app)
-{
-    g_app = app;
-}
-
-void registerQmlSingletons()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    qmlRegisterSingletonType<ContainerProvider>(
-        "Corvane", 1, 0, "Store", [](QQmlEngine *, QJSEngine *) -> QObject * { return keepCppOwned(g_store.data()); });
-    qmlRegisterSingletonType<MyApp>(
-        "Corvane", 1, 0, "App", [](QQmlEngine *, QJSEngine *) -> QObject * { return keepCppOwned(g_app.data()); });
-    qmlRegisterSingletonType<QQmlPropertyMap>("Corvane", 1, 0, "AppConfig", makeAppConfig);
-    qmlRegisterUncreatableType<ContainerListModel>("Corvane", 1, 0, "ContainerListModel",
-                                                   QStringLiteral("Owned by the store"));
+        insert(it.key(), it.value());
 }
 
 } // namespace corvane

@@ -1,15 +1,56 @@
 #pragma once
 
+#include "providers/ContainerListModel.h"
+#include "providers/ContainerProvider.h"
+
+#include <QQmlPropertyMap>
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+class QJSEngine;
+
 namespace corvane {
 
-class ContainerProvider;
 class MyApp;
 
-// The QML singletons Store, App and AppConfig. Each engine asks for them when it
-// first uses them; the objects stay owned by C++, so several engines (as in the
-// screen tests) can share one store.
-void registerQmlSingletons();
+// Which store and root the singletons `Store` and `App` hand to an engine. Set
+// before the engine first uses them; the objects stay owned by C++, so several
+// engines (as in the screen tests) can share one store.
 void setQmlStore(ContainerProvider *store);
 void setQmlApp(MyApp *app);
+MyApp *qmlApp();
+
+// The store lives in the core library, which knows nothing of QML: it is
+// declared to the module from here.
+struct StoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::ContainerProvider)
+    QML_NAMED_ELEMENT(Store)
+    QML_SINGLETON
+public:
+    static ContainerProvider *create(QQmlEngine *, QJSEngine *);
+};
+
+struct ContainerListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::ContainerListModel)
+    QML_NAMED_ELEMENT(ContainerListModel)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+// The launch configuration as read-only values, colours as colours.
+class AppConfigMap : public QQmlPropertyMap
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AppConfig)
+    QML_SINGLETON
+public:
+    static AppConfigMap *create(QQmlEngine *engine, QJSEngine *);
+
+private:
+    explicit AppConfigMap(QObject *parent);
+};
 
 } // namespace corvane

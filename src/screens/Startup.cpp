@@ -32,9 +32,10 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     try {
         setAppConfig(loadConfigFile(configPath));
     } catch (const ConfigError &error) {
-        const QString where = error.key.isEmpty() ? QString() : QStringLiteral(": key '%1'").arg(error.key);
-        std::fprintf(stderr, "Corvane Launcher cannot start: %s%s: expected %s\n", qPrintable(configPath),
-                     qPrintable(where), qPrintable(error.expected));
+        const QString where =
+            error.key.isEmpty() ? QString() : QStringLiteral(": key '%1'").arg(error.key);
+        std::fprintf(stderr, "Corvane Launcher cannot start: %s%s: expected %s\n",
+                     qPrintable(configPath), qPrintable(where), qPrintable(error.expected));
         return 2;
     }
 
@@ -43,14 +44,15 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     launcher.root = std::make_unique<MyApp>();
     setQmlApp(launcher.root.get());
     setQmlStore(launcher.root->containerProvider());
-    registerQmlSingletons();
 
     launcher.engine = std::make_unique<QQmlApplicationEngine>();
     launcher.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Entry pictures are decoded once, here, and served to every view.
-    launcher.engine->addImageProvider(QStringLiteral("container"),
-                                      new ContainerImageProvider(launcher.root->containerProvider()));
-    launcher.engine->load(qml.isEmpty() ? QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")) : qml);
+    launcher.engine->addImageProvider(
+        QStringLiteral("container"),
+        new ContainerImageProvider(launcher.root->containerProvider()));
+    launcher.engine->load(
+        qml.isEmpty() ? QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")) : qml);
     if (launcher.engine->rootObjects().isEmpty()) {
         std::fprintf(stderr, "Corvane Launcher cannot start: the window failed to load\n");
         return 1;

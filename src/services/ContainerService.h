@@ -41,7 +41,7 @@ public:
     void nofityAllConnectionListerners(bool value);
     void nofityAllConnectingListerners(bool value);
 
-    // [operations: device link]
+    // ---- device link (ContainerService.cpp, ContainerService_mqtt.cpp) ----
     // The device's broker port; tests point it elsewhere.
     static void setBrokerPort(int port);
     static int brokerPort();
@@ -66,7 +66,7 @@ public:
     // Back to a fresh service (no client, no listeners, no pending probe): for test fixtures.
     void reset();
 
-    // [operations: catalogue]
+    // ---- catalogue and version downloads (ContainerService_catalogue.cpp) ----
     using Catalogue = std::vector<std::unique_ptr<ContainerModel>>;
     // Fetches the catalogue from `dataUrl` (or its fallbacks) and calls `done` with the
     // entries read, in document order. Never fails: a failure gives what was read so far.
@@ -74,7 +74,8 @@ public:
     void getAll(QObject *context, std::function<void(Catalogue)> done);
     // The published build number, or "-1" on any failure.
     void getBuildnumber(QObject *context, std::function<void(QString)> done);
-    // The HTTP client of the catalogue, the version check and the licence texts.
+    // The one HTTP client of the process: the catalogue, the version check and the
+    // licence texts all go through it.
     QNetworkAccessManager &networkAccess();
     // Reads a catalogue document already decoded to UTF-8. Stops at the first invalid
     // entry; `error` gets the reason ("" when all was read).
@@ -84,16 +85,13 @@ private:
     ContainerService();
     Q_DISABLE_COPY_MOVE(ContainerService)
 
-    // [members: device link]
     void onClientConnected();
     void adoptClient(MqttConnection *client);
     QPointer<MqttConnection> m_client;
     bool m_forwarding = false;
     quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
 
-    // [members: catalogue]
     QNetworkAccessManager *m_network = nullptr;
-
 };
 
 } // namespace corvane

@@ -19,8 +19,9 @@ QString Assets::root()
     if (!overrideRoot().isEmpty())
         return overrideRoot();
     const QString exeDir = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {exeDir + QStringLiteral("/assets"),
-                                     exeDir + QStringLiteral("/../share/corvane-launcher/assets")}) {
+    for (const QString &candidate :
+         {exeDir + QStringLiteral("/assets"),
+          exeDir + QStringLiteral("/../share/corvane-launcher/assets")}) {
         if (QFileInfo(candidate).isDir())
             return QDir(candidate).canonicalPath();
     }

@@ -4,8 +4,9 @@
 
 namespace corvane {
 
-// The asset bundle ("assets/...") lives beside the executable, or in
-// ../share/corvane-launcher when installed the Debian way. Tests point it elsewhere.
+// The asset bundle (the "assets" folder): the first of <executable dir>/assets and
+// <executable dir>/../share/corvane-launcher/assets that exists, else the former.
+// The installed launcher keeps it beside the executable too. Tests point it elsewhere.
 class Assets
 {
 public:

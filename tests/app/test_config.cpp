@@ -42,8 +42,8 @@ private slots:
         const auto parsed = parseColourText(text);
         QVERIFY(parsed.has_value());
         QCOMPARE(*parsed, expected);
-        const Configmodel c =
-            Configmodel::fromYaml(YAML::Load(QStringLiteral("primaryBlue: \"%1\"\n").arg(text).toStdString()));
+        const Configmodel c = Configmodel::fromYaml(
+            YAML::Load(QStringLiteral("primaryBlue: \"%1\"\n").arg(text).toStdString()));
         QCOMPARE(c.primaryBlue, expected);
     }
 
@@ -88,18 +88,30 @@ versionUrl: file.json
     {
         QTest::addColumn<QString>("yaml");
         QTest::addColumn<QString>("key");
-        QTest::newRow("empty text") << "logo:\n" << "logo";
-        QTest::newRow("number for text") << "dataUrl: 12\n" << "dataUrl";
-        QTest::newRow("list for text") << "card: [a]\n" << "card";
-        QTest::newRow("text for boolean") << "isLocal: \"true\"\n" << "isLocal";
-        QTest::newRow("yes is not a boolean") << "fullScreen: yes\n" << "fullScreen";
-        QTest::newRow("empty boolean") << "autoConnect:\n" << "autoConnect";
-        QTest::newRow("unquoted colour") << "primaryBlue: 0xFF001F63\n" << "primaryBlue";
-        QTest::newRow("colour not a number") << "primaryPink: \"pink\"\n" << "primaryPink";
-        QTest::newRow("colour with fraction") << "secondaryDark: \"1.5\"\n" << "secondaryDark";
-        QTest::newRow("colour sign only") << "tertiaryBlue: \"-\"\n" << "tertiaryBlue";
-        QTest::newRow("colour bare prefix") << "tertiaryBlue: \"0x\"\n" << "tertiaryBlue";
-        QTest::newRow("empty colour") << "primaryWhite:\n" << "primaryWhite";
+        QTest::newRow("empty text") << "logo:\n"
+                                    << "logo";
+        QTest::newRow("number for text") << "dataUrl: 12\n"
+                                         << "dataUrl";
+        QTest::newRow("list for text") << "card: [a]\n"
+                                       << "card";
+        QTest::newRow("text for boolean") << "isLocal: \"true\"\n"
+                                          << "isLocal";
+        QTest::newRow("yes is not a boolean") << "fullScreen: yes\n"
+                                              << "fullScreen";
+        QTest::newRow("empty boolean") << "autoConnect:\n"
+                                       << "autoConnect";
+        QTest::newRow("unquoted colour") << "primaryBlue: 0xFF001F63\n"
+                                         << "primaryBlue";
+        QTest::newRow("colour not a number") << "primaryPink: \"pink\"\n"
+                                             << "primaryPink";
+        QTest::newRow("colour with fraction") << "secondaryDark: \"1.5\"\n"
+                                              << "secondaryDark";
+        QTest::newRow("colour sign only") << "tertiaryBlue: \"-\"\n"
+                                          << "tertiaryBlue";
+        QTest::newRow("colour bare prefix") << "tertiaryBlue: \"0x\"\n"
+                                            << "tertiaryBlue";
+        QTest::newRow("empty colour") << "primaryWhite:\n"
+                                      << "primaryWhite";
     }
     void badValues()
     {
@@ -165,12 +177,14 @@ versionUrl: file.json
 
     void missingFile()
     {
-        QVERIFY_THROWS_EXCEPTION(ConfigError, loadConfigFile(QStringLiteral("/nonexistent/config.yaml")));
+        QVERIFY_THROWS_EXCEPTION(ConfigError,
+                                 loadConfigFile(QStringLiteral("/nonexistent/config.yaml")));
     }
 
     void shippedConfigIsValid()
     {
-        const Configmodel c = loadConfigFile(QStringLiteral(CORVANE_SOURCE_DIR "/assets/config.yaml"));
+        const Configmodel c =
+            loadConfigFile(QStringLiteral(CORVANE_SOURCE_DIR "/assets/config.yaml"));
         QCOMPARE(c.autoConnect, false);
         QVERIFY(c.autoConnectTo.endsWith(QStringLiteral(".local")));
         QVERIFY(QUrl(c.dataUrl).host().endsWith(QStringLiteral(".example")));

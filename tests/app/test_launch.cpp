@@ -10,12 +10,14 @@ class TestLaunch : public QObject
     Q_OBJECT
 
     // A copy of the launcher beside an asset bundle holding `config`.
-    static QString makeBundle(const QTemporaryDir &dir, const QByteArray &config, bool writeConfig = true)
+    static QString makeBundle(const QTemporaryDir &dir, const QByteArray &config,
+                              bool writeConfig = true)
     {
         const QString exe = dir.filePath(QStringLiteral("corvane-launcher"));
         QFile::copy(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-launcher"), exe);
         QDir(dir.path()).mkpath(QStringLiteral("assets"));
-        for (const QString &name : QDir(QStringLiteral(CORVANE_SOURCE_DIR "/assets")).entryList(QDir::Files)) {
+        for (const QString &name :
+             QDir(QStringLiteral(CORVANE_SOURCE_DIR "/assets")).entryList(QDir::Files)) {
             if (name != QStringLiteral("config.yaml"))
                 QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/assets/") + name,
                             dir.filePath(QStringLiteral("assets/") + name));
@@ -38,7 +40,8 @@ private slots:
         QTest::newRow("root not a mapping") << QByteArray("- a\n") << true << "mapping";
         QTest::newRow("wrong type") << QByteArray("isLocal: 3\n") << true << "'isLocal'";
         QTest::newRow("empty value") << QByteArray("logo:\n") << true << "'logo'";
-        QTest::newRow("bad colour") << QByteArray("primaryBlue: \"blue\"\n") << true << "'primaryBlue'";
+        QTest::newRow("bad colour")
+            << QByteArray("primaryBlue: \"blue\"\n") << true << "'primaryBlue'";
     }
     void badConfigurationStopsTheStart()
     {
@@ -51,10 +54,11 @@ private slots:
         QVERIFY(launcher.waitForFinished(20000));
         QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
         QVERIFY(launcher.exitCode() != 0);
-        QStringList lines = QString::fromUtf8(launcher.readAllStandardError()).split(
-            QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(launcher.readAllStandardError())
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // Qt's own start-up warnings are not ours.
-        lines.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("QStandardPaths:")); });
+        lines.removeIf(
+            [](const QString &l) { return l.startsWith(QStringLiteral("QStandardPaths:")); });
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(QStringLiteral("config.yaml")), qPrintable(lines[0]));
         QVERIFY2(lines[0].contains(mentions), qPrintable(lines[0]));

@@ -1,8 +1,8 @@
 #include "ActivityDetector.h"
 #include "DebugCapture.h"
 #include "MyApp.h"
-#include "WindowSetup.h"
 #include "Singletons.h"
+#include "WindowSetup.h"
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
 #include "utils/Durations.h"
@@ -118,7 +118,6 @@ private slots:
         MyApp app;
         setQmlApp(&app);
         setQmlStore(app.containerProvider());
-        registerQmlSingletons();
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
@@ -130,7 +129,8 @@ private slots:
 
         // A control that takes the press: one reset, from the window-wide detector.
         QQmlComponent component(&engine);
-        component.setData("import QtQuick.Controls\nButton { x: 20; y: 300; width: 100; height: 40 }", {});
+        component.setData(
+            "import QtQuick.Controls\nButton { x: 20; y: 300; width: 100; height: 40 }", {});
         auto *button = qobject_cast<QQuickItem *>(component.create());
         QVERIFY2(button, qPrintable(component.errorString()));
         button->setParentItem(window->contentItem());
@@ -140,7 +140,8 @@ private slots:
 
         // An empty spot: the press, and the completed tap nothing took.
         debug.clear();
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() - 20, window->height() - 20));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          QPoint(window->width() - 20, window->height() - 20));
         QCOMPARE(debug.count(QStringLiteral("Reset Timer")), 2);
 
         // Other buttons are not activity.

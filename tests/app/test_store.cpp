@@ -43,7 +43,8 @@ private slots:
         QCOMPARE(notified.count(), 0);
         QTRY_COMPARE(notified.count(), 2);
         QCOMPARE(store.connecting(), false);
-        QCOMPARE(debug.lines(), QStringList({"Connecting status : true", "Connecting status : false"}));
+        QCOMPARE(debug.lines(),
+                 QStringList({"Connecting status : true", "Connecting status : false"}));
     }
 
     void lockGrantsInRequestOrder()
@@ -72,11 +73,13 @@ private slots:
             return list;
         };
         ContainerListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         const QList<QList<ContainerModel *>> steps = {
-            ptrs({0, 1, 2, 3, 4, 5}), ptrs({1, 3, 5}), ptrs({0, 1, 2, 3, 4, 5}), ptrs({5, 0, 1, 2, 3, 4}),
-            ptrs({4, 3}),             ptrs({}),        ptrs({2, 0, 4}),          ptrs({0, 2, 4, 1})};
+            ptrs({0, 1, 2, 3, 4, 5}), ptrs({1, 3, 5}),   ptrs({0, 1, 2, 3, 4, 5}),
+            ptrs({5, 0, 1, 2, 3, 4}), ptrs({4, 3}),      ptrs({}),
+            ptrs({2, 0, 4}),          ptrs({0, 2, 4, 1})};
         for (const auto &step : steps) {
             model.setEntries(step);
             QCOMPARE(model.entries(), step);

@@ -1,8 +1,7 @@
 // The installation request end to end: device state arrives as real messages
 // through a mosquitto broker, and the install command is caught on it byte for byte.
+#include "BrokerFixture.h"
 #include "CartFixture.h"
-#include "MosquittoBroker.h"
-#include "MqttTestClient.h"
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
 #include "utils/Durations.h"
@@ -36,8 +35,8 @@ class TestInstall : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<MosquittoBroker> broker;
-    std::unique_ptr<MqttTestClient> device;
+    BrokerFixture fixture;
+    MqttTestClient *device = nullptr;
 
     QList<MqttTestClient::Received> commands() const
     {
@@ -49,27 +48,38 @@ class TestInstall : public QObject
     }
 
     // Device messages go through the store's own handler, status pass included.
+    // The state is retained on this case's own broker before the store connects,
+    // as a device keeps its state topics; each field is waited for by its message.
     void connectWithState(ContainerProvider &store, const DeviceState &state)
     {
+        const QList<std::pair<QString, QByteArray>> fields{
+            {"/corvane/_installed", state.installed},
+            {"/corvane/_capabilities", state.capabilities},
+            {"/corvane/_version", state.version},
+            {"/corvane/_arch", state.arch}};
+        // An empty retained payload clears the topic: such a field is never sent
+        // and keeps the store's empty start value.
+        for (const auto &[topic, payload] : fields)
+            if (!payload.isEmpty())
+                QVERIFY(device->publish(topic, payload, true));
+        fixture.watchDeliveries(store.containerService());
         store.containerService().ip = "127.0.0.1";
         store.containerService().connect();
         QTRY_VERIFY(store.connected());
-        // Retained, as a device keeps its state topics: they arrive whether the
-        // store's subscriptions are complete yet or not.
-        device->publish("/corvane/_installed", state.installed, true);
-        device->publish("/corvane/_capabilities", state.capabilities, true);
-        device->publish("/corvane/_version", state.version, true);
-        device->publish("/corvane/_arch", state.arch, true);
+        for (const auto &[topic, payload] : fields)
+            if (!payload.isEmpty())
+                QTRY_VERIFY2(fixture.delivered(topic, payload), qPrintable(topic));
         const auto names = [](const QByteArray &json) {
             QStringList list;
             for (const QJsonValue &v : QJsonDocument::fromJson(json).array())
                 list << v.toString();
             return list;
         };
-        QTRY_COMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
-        QTRY_COMPARE(store.installedContainers(), names(state.installed));
-        QTRY_COMPARE(store.deviceCapabilities(), names(state.capabilities));
+        QCOMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
+        QCOMPARE(store.installedContainers(), names(state.installed));
+        QCOMPARE(store.deviceCapabilities(), names(state.capabilities));
         QCOMPARE(store.deviceVersion(), QString::fromUtf8(state.version));
+        device->clear();
     }
 
     // Nothing was published before this point: a later command on the same
@@ -118,25 +128,21 @@ private slots:
         durations::subscribeSettle = 50ms;
         durations::probeDelay = 50ms;
         durations::freshHomeAfterInstall = 100ms;
-        broker = std::make_unique<MosquittoBroker>();
-        QVERIFY(broker->start());
-        ContainerService::setBrokerPort(broker->port());
-        device = std::make_unique<MqttTestClient>();
-        QVERIFY(device->connect(broker->port()));
-        QVERIFY(device->subscribe("/corvane/#", 2));
     }
 
+    // Each case its own broker: no retained state from an earlier case.
     void init()
     {
         ContainerService::instance().reset();
-        device->clear();
+        QVERIFY(fixture.start());
+        device = &fixture.device();
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         ContainerService::instance().reset();
-        device.reset();
-        broker.reset();
+        device = nullptr;
+        fixture.stop();
     }
 
     void command_data()
@@ -233,6 +239,19 @@ private slots:
         QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);
         store.onInstall(nullptr);
 
+        // The notice and the emptied cart come at once, before any event is
+        // handled; the fresh home screen only after the wait.
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(infos.count(), 1);
+        const int count = payload == "[]" ? 0 : int(payload.count(',')) + 1;
+        QCOMPARE(infos.at(0).at(0).toString(),
+                 QStringLiteral("Initiated installation of %1 container(s).").arg(count));
+        QVERIFY(inCartNames(store).isEmpty());
+        QVERIFY(store.cart().isEmpty());
+        for (const auto &e : store.containers())
+            QVERIFY(!e->selectedVersion.has_value());
+        QCOMPARE(freshHome.count(), 0);
+
         QTRY_COMPARE(commands().size(), 1);
         const auto sent = commands().first();
         QCOMPARE(sent.topic, QString("/corvane/install"));
@@ -242,19 +261,7 @@ private slots:
             sentTexts << text.toString();
         QCOMPARE(sentTexts, planned);
         QCOMPARE(sent.qos, 2);
-        QCOMPARE(errors.count(), 0);
-        QCOMPARE(infos.count(), 1);
-        const int count = payload == "[]" ? 0 : int(payload.count(',')) + 1;
-        QCOMPARE(infos.at(0).at(0).toString(),
-                 QStringLiteral("Initiated installation of %1 container(s).").arg(count));
-        // The cart is emptied at once; the fresh home screen follows after the wait.
-        QVERIFY(inCartNames(store).isEmpty());
-        QVERIFY(store.cart().isEmpty());
-        for (const auto &e : store.containers())
-            QVERIFY(!e->selectedVersion.has_value());
-        QCOMPARE(freshHome.count(), 0);
-        QVERIFY(freshHome.wait(2000));
-        QCOMPARE(freshHome.count(), 1);
+        QTRY_COMPARE(freshHome.count(), 1);
     }
 
     void refusal_data()
@@ -270,8 +277,8 @@ private slots:
             << QStringList{"ok", "app"} << "app depend on cam which isn't supported by device.";
         QTest::newRow("unsupported dependency after a listed one")
             << QList<EntryDef>{{"base"},
-                                {.name = "cam", .caps = {"camera"}},
-                                {"app", {"base", "Cam"}}}
+                               {.name = "cam", .caps = {"camera"}},
+                               {"app", {"base", "Cam"}}}
             << DeviceState{.capabilities = R"(["gpu"])"} << QStringList{"app"}
             << "app depend on Cam which isn't supported by device.";
     }
@@ -316,7 +323,8 @@ private slots:
             {.name = "app", .deps = {"installed", "base"}, .terms = appTerms},
             {.name = "other", .deps = {"base"}}};
         for (const bool accept : {false, true}) {
-            device->clear();
+            cleanup();
+            init();
             ContainerProvider store;
             A::setCatalogue(store, catalogue);
             connectWithState(store, {.installed = R"(["installed"])", .version = "1.0"});

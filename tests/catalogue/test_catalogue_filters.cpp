@@ -417,12 +417,7 @@ private slots:
             store.setPublicFilter(random.bounded(2));
             store.setNameFilter(random.bounded(2) ? QString()
                                                   : QString::number(random.bounded(40)));
-            QList<ContainerModel *> expected = store.filterBySection(sorted);
-            expected = store.filterBySubSection(expected);
-            expected = store.filterByArchitecture(expected);
-            expected = store.filterByLicense(expected);
-            expected = store.filterByPublic(expected);
-            expected = store.filterByName(expected);
+            const QList<ContainerModel *> expected = store.filterChain(sorted);
             store.applyFilters();
             QCOMPARE(names(store.displayedContainers()), names(expected));
             QCOMPARE(rows(*store.displayedModel()), names(expected));

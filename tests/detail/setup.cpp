@@ -107,7 +107,6 @@ public slots:
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), m_support, "openUrl");
         setQmlApp(m_app);
         setQmlStore(m_app->containerProvider());
-        registerQmlSingletons();
         static TestSupport *support = m_support;
         qmlRegisterSingletonType<TestSupport>(
             "CorvaneTest", 1, 0, "TestSupport", [](QQmlEngine *, QJSEngine *) -> QObject * {

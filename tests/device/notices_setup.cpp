@@ -49,7 +49,6 @@ public slots:
                            QStringLiteral("[\"disk full\",\"disk full\"]"));
         m_store->onMessage(QStringLiteral("null"), QStringLiteral("0"));
         corvane::setQmlStore(m_store.get());
-        corvane::registerQmlSingletons();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

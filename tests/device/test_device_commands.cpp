@@ -125,7 +125,7 @@ private slots:
         QFETCH(QString, notice);
         ContainerProvider store;
         connectStore(store);
-        QSignalSpy notices(&store, &ContainerProvider::sidNavMessage);
+        QSignalSpy notices(&store, &ContainerProvider::sideNavMessage);
         command(store);
         QTRY_COMPARE(commands(*listener).size(), 1);
         const auto received = commands(*listener).first();
@@ -149,7 +149,7 @@ private slots:
     void nothingWithoutConnection()
     {
         ContainerProvider store;
-        QSignalSpy notices(&store, &ContainerProvider::sidNavMessage);
+        QSignalSpy notices(&store, &ContainerProvider::sideNavMessage);
         store.installContainers({"demo:latest"});
         store.removeContainers({"demo"});
         store.startOrStop({"demo"}, true);

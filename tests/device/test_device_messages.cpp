@@ -51,10 +51,7 @@ private slots:
         ContainerService::instance().reset();
     }
 
-    void init()
-    {
-        ContainerService::instance().reset();
-    }
+    void init() { ContainerService::instance().reset(); }
 
     void topicTable_data()
     {

@@ -46,7 +46,10 @@ public:
     {
         m_store->onMessage(topic, message);
     }
-    Q_INVOKABLE void deviceConnected(bool connected) { m_store->onConnectionStatusChanged(connected); }
+    Q_INVOKABLE void deviceConnected(bool connected)
+    {
+        m_store->onConnectionStatusChanged(connected);
+    }
     // The launch configuration's local mode, for engines created after the call.
     Q_INVOKABLE void setLocal(bool local)
     {
@@ -102,13 +105,12 @@ public slots:
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), m_support, "openUrl");
         setQmlApp(m_app);
         setQmlStore(m_app->containerProvider());
-        registerQmlSingletons();
         static TestSupport *support = m_support;
-        qmlRegisterSingletonType<TestSupport>("CorvaneTest", 1, 0, "TestSupport",
-                                              [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                  QJSEngine::setObjectOwnership(support, QJSEngine::CppOwnership);
-                                                  return support;
-                                              });
+        qmlRegisterSingletonType<TestSupport>(
+            "CorvaneTest", 1, 0, "TestSupport", [](QQmlEngine *, QJSEngine *) -> QObject * {
+                QJSEngine::setObjectOwnership(support, QJSEngine::CppOwnership);
+                return support;
+            });
     }
 
     void cleanupTestCase()

@@ -26,9 +26,11 @@ public slots:
         setAppConfig(config);
         m_store = std::make_unique<ContainerProvider>();
         setQmlStore(m_store.get());
-        registerQmlSingletons();
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
     void cleanupTestCase() { m_store.reset(); }
 
 private:

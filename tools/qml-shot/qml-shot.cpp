@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: qml-shot OUT.png [WIDTHxHEIGHT] [--settle MS] [--qml FILE.qml]\n");
+        std::fprintf(stderr,
+                     "usage: qml-shot OUT.png [WIDTHxHEIGHT] [--settle MS] [--qml FILE.qml]\n");
         return 2;
     }
     const QString out = args[1];

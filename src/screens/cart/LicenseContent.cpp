@@ -1,11 +1,11 @@
 #include "LicenseContent.h"
 
+#include "services/ContainerService.h"
 #include "utils/DebugLog.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QQmlEngine>
 #include <QUrl>
 
 namespace corvane {
@@ -28,15 +28,6 @@ void LicenseContent::setAddress(const QString &address)
     emit addressChanged();
 }
 
-QNetworkAccessManager *LicenseContent::network()
-{
-    if (QQmlEngine *engine = qmlEngine(this))
-        return engine->networkAccessManager();
-    if (!m_ownNetwork)
-        m_ownNetwork = new QNetworkAccessManager(this);
-    return m_ownNetwork;
-}
-
 void LicenseContent::fail(const QString &description)
 {
     // Nobody waits for the fetch: the log is the only place the failure goes.
@@ -55,7 +46,8 @@ void LicenseContent::fetchLicenseContent()
         fail(QStringLiteral("not a web address: ") + m_address);
         return;
     }
-    m_reply = network()->get(QNetworkRequest(url));
+    // The same HTTP client as the catalogue: one connection pool, one set of settings.
+    m_reply = ContainerService::instance().networkAccess().get(QNetworkRequest(url));
     emit loadingChanged();
     connect(m_reply, &QNetworkReply::finished, this, [this, reply = m_reply.data()] {
         reply->deleteLater();

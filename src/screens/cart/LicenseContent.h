@@ -5,7 +5,6 @@
 #include <QString>
 #include <qqmlintegration.h>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace corvane {
@@ -38,13 +37,11 @@ signals:
     void finished();
 
 private:
-    QNetworkAccessManager *network();
     void fail(const QString &description);
 
     QString m_address;
     QString m_content;
     QPointer<QNetworkReply> m_reply;
-    QNetworkAccessManager *m_ownNetwork = nullptr;
 };
 
 } // namespace corvane

@@ -11,7 +11,8 @@ ContainerImageProvider::ContainerImageProvider(ContainerProvider *store)
 {
 }
 
-QImage ContainerImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+QImage ContainerImageProvider::requestImage(const QString &id, QSize *size,
+                                            const QSize &requestedSize)
 {
     // The engine hands the id over still encoded; names may hold '/', '?' or '#'.
     const QString name = QUrl::fromPercentEncoding(id.toUtf8());
@@ -31,8 +32,8 @@ QImage ContainerImageProvider::requestImage(const QString &id, QSize *size, cons
 
     auto it = m_cache.find(name);
     // A later catalogue load may carry another picture under the same name.
-    if (it == m_cache.end() || (it->bytes.constData() != entry->pictureBytes.constData()
-                                && it->bytes != entry->pictureBytes)) {
+    if (it == m_cache.end() || (it->bytes.constData() != entry->pictureBytes.constData() &&
+                                it->bytes != entry->pictureBytes)) {
         it = m_cache.insert(name, {entry->pictureBytes, QImage::fromData(entry->pictureBytes)});
     }
 
@@ -41,8 +42,8 @@ QImage ContainerImageProvider::requestImage(const QString &id, QSize *size, cons
         return {};
     if (size)
         *size = image.size();
-    if (requestedSize.isValid() && !requestedSize.isEmpty()
-        && (requestedSize.width() < image.width() || requestedSize.height() < image.height())) {
+    if (requestedSize.isValid() && !requestedSize.isEmpty() &&
+        (requestedSize.width() < image.width() || requestedSize.height() < image.height())) {
         image = image.scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     return image;

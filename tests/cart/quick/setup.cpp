@@ -88,7 +88,6 @@ public slots:
         m_store = std::make_unique<ContainerProvider>();
         m_env = std::make_unique<TestEnv>(m_store.get(), m_server.get());
         setQmlStore(m_store.get());
-        registerQmlSingletons();
         qmlRegisterSingletonInstance("CorvaneTest", 1, 0, "TestEnv", m_env.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine)

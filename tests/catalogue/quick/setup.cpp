@@ -22,9 +22,11 @@ public slots:
         setAppConfig(Configmodel{});
         m_store = new ContainerProvider(this);
         setQmlStore(m_store);
-        registerQmlSingletons();
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
 
 private:
     ContainerProvider *m_store = nullptr;

@@ -12,20 +12,13 @@ Item {
         name: "UpdateNotice"
         when: windowShown
 
-        function findLabel(item) {
-            for (let i = 0; i < item.children.length; ++i)
-                if (item.children[i].text !== undefined)
-                    return item.children[i]
-            return null
-        }
-
         function test_showsThenHides() {
             compare(notice.visible, false)
             Store.displayUpdateInfo("28", 200)
             compare(notice.visible, true)
             compare(notice.publishedBuild, "28")
-            compare(notice.color, Theme.primaryBlue)
-            const label = findLabel(notice)
+            compare(notice.background.color, Theme.primaryBlue)
+            const label = notice.contentItem
             compare(label.text, "A new version is available - Click here to download.")
             compare(label.color, Theme.primaryWhite)
             compare(label.Accessible.name, label.text)

@@ -96,22 +96,22 @@ Item {
             compare(host.unsupportedImageDialog.opened, false)
         }
 
-        function test_4_sidNavNotice() {
+        function test_4_sideNavNotice() {
             Store.showSidNavMsg("demo was removed.")
-            tryCompare(host.sidNavNotice, "opened", true)
-            compare(host.sidNavNotice.text, "demo was removed.")
-            compare(host.sidNavNotice.contentItem.color, Theme.noticeGreen)
+            tryCompare(host.sideNavNotice, "opened", true)
+            compare(host.sideNavNotice.text, "demo was removed.")
+            compare(host.sideNavNotice.contentItem.color, Theme.noticeGreen)
             wait(100)
-            shoot("device-notices-sidnav")
-            tryCompare(host.sidNavNotice, "opened", false, 3000)
+            shoot("device-notices-sidenav")
+            tryCompare(host.sideNavNotice, "opened", false, 3000)
         }
 
-        function test_5_sidNavNoticeSwipedAway() {
+        function test_5_sideNavNoticeSwipedAway() {
             Store.showSidNavMsg("demo was started")
-            tryCompare(host.sidNavNotice, "opened", true)
-            const box = host.sidNavNotice.contentItem
+            tryCompare(host.sideNavNotice, "opened", true)
+            const box = host.sideNavNotice.contentItem
             mouseDrag(box, box.width / 2, box.height / 2, 0, 70, Qt.LeftButton, Qt.NoModifier, 10)
-            tryCompare(host.sidNavNotice, "opened", false, 400)
+            tryCompare(host.sideNavNotice, "opened", false, 400)
         }
     }
 }

@@ -141,7 +141,7 @@ Rectangle {
             readonly property bool wraps: bar.wide && 2 * bar.selectorWidth + bar.gap > width
             height: bar.wide && !wraps ? bar.fieldHeight : 2 * bar.fieldHeight + bar.gap
 
-            FilterSelect {
+            LicenseMultiSelect {
                 id: licenseSelect
                 objectName: "licenseSelector"
                 hint: "Filter by license"
@@ -155,7 +155,7 @@ Rectangle {
                 KeyNavigation.backtab: search
                 onReported: choice => bar.onLicenseReported(choice)
             }
-            FilterSelect {
+            LicenseMultiSelect {
                 id: availabilitySelect
                 objectName: "availabilitySelector"
                 hint: "Filter by availability"

@@ -5,47 +5,44 @@ import Corvane
 // The update notice: shown at the bottom of its parent when the store reports
 // a different published build, for the duration the store gives. Tapping the
 // text opens the Windows installer archive in the system browser.
-Rectangle {
+TimedNotice {
     id: notice
 
     property string publishedBuild: ""
 
-    anchors.left: parent ? parent.left : undefined
-    anchors.right: parent ? parent.right : undefined
-    anchors.bottom: parent ? parent.bottom : undefined
-    height: 48
-    color: Theme.primaryBlue
-    visible: false
-    z: 100
-
     function show(build, durationMs) {
         publishedBuild = build
-        hideTimer.interval = durationMs
-        visible = true
-        hideTimer.restart()
+        duration = durationMs
+        present()
     }
 
     function openInstaller() {
         Links.openExternal(AppConfig.windowsInstallerUrl)
     }
 
+    // Sits over the bottom of the screen that holds it, shown and hidden at once.
+    x: 0
+    y: parent ? parent.height - height : 0
+    width: parent ? parent.width : 0
+    height: 48
+    padding: 0
+    enter: null
+    exit: null
+
+    background: Rectangle { color: Theme.primaryBlue }
+
     Connections {
         target: Store
         function onDisplayUpdateInfo(publishedBuild, durationMs) { notice.show(publishedBuild, durationMs) }
     }
 
-    Timer {
-        id: hideTimer
-        onTriggered: notice.visible = false
-    }
-
-    Label {
+    contentItem: Label {
         id: label
-        anchors.centerIn: parent
         text: "A new version is available - Click here to download."
         color: Theme.primaryWhite
         font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         Accessible.role: Accessible.Link
         Accessible.name: text
         Accessible.onPressAction: notice.openInstaller()

@@ -5,7 +5,7 @@ import Corvane
 
 // The installation request's short notice at the bottom of the window: the
 // information look (white on blue) or the warning look (black on amber).
-Popup {
+TimedNotice {
     id: notice
 
     property string text
@@ -16,17 +16,14 @@ Popup {
     function show(message, isWarning) {
         text = message
         warning = isWarning
-        hideTimer.restart()
-        open()
+        present()
     }
 
     parent: Overlay.overlay
+    duration: Durations.cartNotice
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 400
-    modal: false
-    focus: false
-    closePolicy: Popup.NoAutoClose
     padding: 16
 
     background: Rectangle {
@@ -42,11 +39,5 @@ Popup {
         font.pixelSize: 15
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-    }
-
-    Timer {
-        id: hideTimer
-        interval: Store ? Store.noticeMs : 4000
-        onTriggered: notice.close()
     }
 }

@@ -5,7 +5,7 @@ import Corvane
 
 // Short green notice at the bottom of the window (removed, started, ...);
 // gone after a moment, or earlier when swiped away vertically.
-Popup {
+TimedNotice {
     id: notice
 
     property string text: ""
@@ -13,18 +13,15 @@ Popup {
     function show(message) {
         text = message
         contentItem.y = 0
-        hideTimer.restart()
-        open()
+        present()
     }
 
     parent: Overlay.overlay
+    duration: Durations.sideNavNotice
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height - 24 : 0
     width: parent ? Math.min(parent.width - 32, 560) : 0
     padding: 0
-    modal: false
-    focus: false
-    closePolicy: Popup.NoAutoClose
     background: null
 
     contentItem: Rectangle {
@@ -57,11 +54,5 @@ Popup {
                     parent.y = 0
             }
         }
-    }
-
-    Timer {
-        id: hideTimer
-        interval: Store.sideNavNoticeDuration
-        onTriggered: notice.close()
     }
 }

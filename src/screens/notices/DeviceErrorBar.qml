@@ -6,7 +6,7 @@ import Corvane
 // The device's error messages: a yellow bar along the bottom of the window,
 // one "• " line per text. A newer bar replaces the one shown. At most a
 // screenful of lines is drawn; the rest are counted in a last line.
-Popup {
+TimedNotice {
     id: bar
     objectName: "deviceErrorBar"
 
@@ -22,19 +22,16 @@ Popup {
 
     function show(texts) {
         lines = texts
-        hideTimer.restart()
-        open()
+        present()
     }
 
     parent: Overlay.overlay
+    duration: Durations.errorBar
     x: 0
     y: parent ? parent.height - implicitHeight : 0
     width: parent ? parent.width : 0
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
     padding: 16
-    modal: false
-    focus: false
-    closePolicy: Popup.NoAutoClose
 
     background: Rectangle { color: Theme.tertiaryYellow }
 
@@ -70,11 +67,5 @@ Popup {
             Accessible.name: text
             Accessible.ignored: !visible
         }
-    }
-
-    Timer {
-        id: hideTimer
-        interval: Store.errorBarDuration
-        onTriggered: bar.close()
     }
 }

@@ -9,17 +9,17 @@ Item {
 
     readonly property alias errorBar: errorBar
     readonly property alias unsupportedImageDialog: unsupportedImageDialog
-    readonly property alias sidNavNotice: sidNavNotice
+    readonly property alias sideNavNotice: sideNavNotice
 
     DeviceErrorBar { id: errorBar }
     UnsupportedImageDialog { id: unsupportedImageDialog }
-    SidNavNotice { id: sidNavNotice }
+    SideNavNotice { id: sideNavNotice }
 
     Connections {
         target: Store
         function onErrorsToShow(lines) { errorBar.show(lines) }
         function onErrorDialogRequested() { unsupportedImageDialog.open() }
-        function onSidNavMessage(text) { sidNavNotice.show(text) }
+        function onSideNavMessage(text) { sideNavNotice.show(text) }
     }
 
     Component.onCompleted: Store.noticeHostReady()

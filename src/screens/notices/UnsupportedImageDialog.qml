@@ -5,7 +5,7 @@ import Corvane
 
 // Shown when the device has not announced its architecture in time: its base
 // image is too old for the launcher. Closes itself after a while.
-Popup {
+TimedNotice {
     id: dialog
 
     readonly property string message: "The base image doesn't support Corvane launcher."
@@ -23,8 +23,9 @@ Popup {
     modal: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 24
-    onOpened: autoClose.restart()
-    onClosed: autoClose.stop()
+    duration: Durations.errorDialogAutoClose
+    onOpened: restartTimer()
+    onClosed: stopTimer()
 
     background: Rectangle { color: Theme.errorRed; radius: 4 }
 
@@ -96,11 +97,5 @@ Popup {
                 onClicked: dialog.openLink()
             }
         }
-    }
-
-    Timer {
-        id: autoClose
-        interval: Store.errorDialogAutoCloseDuration
-        onTriggered: dialog.close()
     }
 }
