@@ -7,6 +7,8 @@ Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 int main(int argc, char *argv[])
 {
+    if (const auto answered = corvane::handleCommandLine(argc, argv))
+        return *answered;
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Corvane Launcher"));
     QGuiApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION_TEXT));

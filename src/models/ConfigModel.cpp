@@ -1,7 +1,11 @@
 #include "models/ConfigModel.h"
 
+#include "utils/Assets.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <yaml-cpp/yaml.h>
 
@@ -167,6 +171,15 @@ Configmodel loadConfigFile(const QString &filePath)
     if (!root.IsMap())
         throw ConfigError(QString(), QStringLiteral("a mapping of keys to values at the top level"));
     return Configmodel::fromYaml(root);
+}
+
+QString launchConfigPath()
+{
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/corvane-launcher/config.yaml");
+    if (QFileInfo::exists(own))
+        return own;
+    return Assets::path(QStringLiteral("assets/config.yaml"));
 }
 
 const Configmodel &appConfig()
