@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Corvane Launcher"));
     QGuiApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION_TEXT));
+    // Wayland matches the window to the menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-launcher"));
 
     corvane::Launcher launcher;
     if (const int failed = corvane::startLauncher(launcher))
