@@ -89,6 +89,6 @@ for size in 16 32 48 64 128; do
 done
 
 step "lintian"
-lintian --fail-on error --no-tag-display-limit "${launcher_deb[0]}" "${sim_deb[0]}"
+lintian --fail-on error --tag-display-limit 0 "${launcher_deb[0]}" "${sim_deb[0]}"
 
 echo "package test passed in $((SECONDS - started)) s"
