@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# Only the two programs started here; scripts/test.sh builds everything else.
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target corvane-launcher corvane-device-sim
 
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }

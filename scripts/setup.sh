@@ -16,6 +16,7 @@ packages=(
   libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
   xvfb xauth fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   python3 python3-zeroconf iproute2 util-linux procps openssh-client
+  file dpkg-dev lintian desktop-file-utils appstream
 
 )
 

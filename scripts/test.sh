@@ -11,9 +11,15 @@ cmake --build --preset dev --target check-format
 cmake --build --preset dev --target corvane_screens_qmllint
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-exec $SUDO unshare -n -- bash -c '
+$SUDO unshare -n -- bash -c '
   set -e
   ip link set lo up
   export QT_QPA_PLATFORM=offscreen
   ctest --preset dev "$@"
 ' bash "$@"
+
+# Packages: the release preset's .deb files, unpacked and checked like an
+# install (scripts/test-package.sh). Skipped when ctest was given a selection.
+if [ $# -eq 0 ]; then
+  $SUDO unshare -n -- bash -c 'ip link set lo up && bash scripts/test-package.sh'
+fi

@@ -1,9 +1,12 @@
 #include "models/ConfigModel.h"
 
+#include "utils/Assets.h"
 #include "utils/Limits.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <yaml-cpp/yaml.h>
 
@@ -177,6 +180,15 @@ Configmodel readConfigText(const QByteArray &text)
     if (!root.IsMap())
         throw ConfigError(QString(), QStringLiteral("a mapping of keys to values at the top level"));
     return Configmodel::fromYaml(root);
+}
+
+QString launchConfigPath()
+{
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/corvane-launcher/config.yaml");
+    if (QFileInfo::exists(own))
+        return own;
+    return Assets::path(QStringLiteral("assets/config.yaml"));
 }
 
 const Configmodel &appConfig()

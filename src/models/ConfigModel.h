@@ -68,6 +68,10 @@ Configmodel loadConfigFile(const QString &filePath);
 // The same for the file's text.
 Configmodel readConfigText(const QByteArray &text);
 
+// The user's own copy, $XDG_CONFIG_HOME/corvane-launcher/config.yaml, when it
+// exists; otherwise the one shipped in the asset bundle.
+QString launchConfigPath();
+
 // "0xFF001F63", "-1", "4278198115": a whole number whose lowest 32 bits are ARGB.
 std::optional<QRgb> parseColourText(const QString &text);
 

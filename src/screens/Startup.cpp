@@ -5,7 +5,7 @@
 #include "WindowSetup.h"
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
-#include "utils/Assets.h"
+#include "utils/DebugLog.h"
 #include "utils/IconMap.h"
 
 #include <QQmlApplicationEngine>
@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <cstring>
 
 namespace corvane {
 
@@ -24,11 +25,53 @@ Launcher::~Launcher()
     root.reset();
 }
 
+namespace {
+
+const char helpText[] =
+    "Usage: corvane-launcher [--version | --help]\n"
+    "\n"
+    "Browse the container catalogue and install, start, stop and remove\n"
+    "containers on a device running the Corvane base image.\n"
+    "\n"
+    "  --version  print the version and build number, then exit\n"
+    "  --help     print this help, then exit\n"
+    "\n"
+    "Settings come from $XDG_CONFIG_HOME/corvane-launcher/config.yaml\n"
+    "(~/.config/corvane-launcher/config.yaml) when that file exists, otherwise\n"
+    "from the config.yaml shipped in the launcher's asset bundle\n"
+    "(/usr/share/corvane-launcher/assets/config.yaml when installed).\n"
+    "The first line the launcher prints names the file in use.\n";
+
+} // namespace
+
+std::optional<int> handleCommandLine(int argc, char *argv[])
+{
+    if (argc < 2)
+        return std::nullopt;
+    const bool version = std::strcmp(argv[1], "--version") == 0;
+    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+    if (argc == 2 && version) {
+        // CORVANE_VERSION_TEXT is "version+build".
+        const QString text = QStringLiteral(CORVANE_VERSION_TEXT);
+        std::printf("Corvane Launcher %s (build %s)\n",
+                    qPrintable(text.section(QLatin1Char('+'), 0, 0)),
+                    qPrintable(text.section(QLatin1Char('+'), 1)));
+        return 0;
+    }
+    if (argc == 2 && help) {
+        std::fputs(helpText, stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "Corvane Launcher cannot start: unknown argument '%s' (see --help)\n",
+                 version || help ? argv[2] : argv[1]);
+    return 2;
+}
+
 int startLauncher(Launcher &launcher, const QUrl &qml)
 {
     // The configuration is part of the delivered application: without a sound
     // one there is nothing sensible to start.
-    const QString configPath = Assets::path(QStringLiteral("assets/config.yaml"));
+    const QString configPath = launchConfigPath();
     try {
         setAppConfig(loadConfigFile(configPath));
     } catch (const ConfigError &error) {
@@ -38,6 +81,8 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
                      qPrintable(configPath), qPrintable(where), qPrintable(error.expected));
         return 2;
     }
+    debugLine(QStringLiteral("Corvane Launcher %1, configuration %2")
+                  .arg(QStringLiteral(CORVANE_VERSION_TEXT), configPath));
 
     registerIconFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));

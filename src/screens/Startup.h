@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -22,9 +23,14 @@ struct Launcher
     QQuickWindow *window = nullptr;
 };
 
-// Reads assets/config.yaml into appConfig, creates the root and loads `qml` (the
-// launcher's window by default). Returns 0, or the exit code after printing one
-// line that says what is wrong. Needs a QGuiApplication.
+// --version and --help, the launcher's only options. Runs before the
+// QGuiApplication exists, so both work without a display. Returns the exit code
+// when there is nothing to start (an answer, or an argument it does not know).
+std::optional<int> handleCommandLine(int argc, char *argv[]);
+
+// Reads the launch configuration (launchConfigPath()) into appConfig, creates the
+// root and loads `qml` (the launcher's window by default). Returns 0, or the exit
+// code after printing one line that says what is wrong. Needs a QGuiApplication.
 int startLauncher(Launcher &launcher, const QUrl &qml = {});
 
 } // namespace corvane

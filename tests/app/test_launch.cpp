@@ -1,6 +1,7 @@
 // Starts the real launcher binary from a bundle with its own configuration.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,25 @@ class TestLaunch : public QObject
         return exe;
     }
 
+    // The launcher with its own XDG config home, so no user's copy gets in.
+    static void startIn(QProcess &launcher, const QString &exe, const QString &configHome)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        launcher.setProcessEnvironment(env);
+        launcher.start(exe, {});
+    }
+
+    static QStringList ownLines(QProcess &launcher)
+    {
+        QStringList lines = QString::fromUtf8(launcher.readAllStandardError())
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Qt's own start-up warnings are not ours.
+        lines.removeIf(
+            [](const QString &l) { return l.startsWith(QStringLiteral("QStandardPaths:")); });
+        return lines;
+    }
+
 private slots:
     void badConfigurationStopsTheStart_data()
     {
@@ -50,15 +70,11 @@ private slots:
         QFETCH(QString, mentions);
         QTemporaryDir dir;
         QProcess launcher;
-        launcher.start(makeBundle(dir, config, present), {});
+        startIn(launcher, makeBundle(dir, config, present), dir.filePath(QStringLiteral("xdg")));
         QVERIFY(launcher.waitForFinished(20000));
         QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
         QVERIFY(launcher.exitCode() != 0);
-        QStringList lines = QString::fromUtf8(launcher.readAllStandardError())
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        // Qt's own start-up warnings are not ours.
-        lines.removeIf(
-            [](const QString &l) { return l.startsWith(QStringLiteral("QStandardPaths:")); });
+        const QStringList lines = ownLines(launcher);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(QStringLiteral("config.yaml")), qPrintable(lines[0]));
         QVERIFY2(lines[0].contains(mentions), qPrintable(lines[0]));
@@ -70,11 +86,96 @@ private slots:
         QProcess launcher;
         QElapsedTimer clock;
         clock.start();
-        launcher.start(makeBundle(dir, "isLocal: true\n"), {});
+        startIn(launcher, makeBundle(dir, "isLocal: true\n"), dir.filePath(QStringLiteral("xdg")));
         QVERIFY(launcher.waitForFinished(40000));
         QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
         QCOMPARE(launcher.exitCode(), 0);
         QVERIFY2(clock.elapsed() >= 14500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A user's own config.yaml wins over the shipped one, and the start line names it;
+    // a fault in it stops the start just the same.
+    void usersOwnConfigurationTakesPrecedence_data()
+    {
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("sound") << QByteArray("isLocal: true\n") << 0 << "configuration";
+        QTest::newRow("faulty") << QByteArray("autoConnect: maybe\n") << 2 << "'autoConnect'";
+    }
+    void usersOwnConfigurationTakesPrecedence()
+    {
+        QFETCH(QByteArray, own);
+        QFETCH(int, exitCode);
+        QFETCH(QString, mentions);
+        QTemporaryDir dir;
+        // The shipped copy alone would fail: only the user's copy can start it.
+        const QString exe = makeBundle(dir, "isLocal: 3\n");
+        const QString ownPath = dir.filePath(QStringLiteral("xdg/corvane-launcher/config.yaml"));
+        QDir().mkpath(QFileInfo(ownPath).path());
+        QFile file(ownPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(own);
+        file.close();
+        QProcess launcher;
+        startIn(launcher, exe, dir.filePath(QStringLiteral("xdg")));
+        QVERIFY(launcher.waitForFinished(40000));
+        QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launcher.exitCode(), exitCode);
+        const QStringList lines = ownLines(launcher);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines[0].contains(ownPath) && lines[0].contains(mentions), qPrintable(lines[0]));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString version = QStringLiteral(CORVANE_VERSION_TEXT);
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("Corvane Launcher %1 (build %2)\n")
+                                        .arg(version.section(QLatin1Char('+'), 0, 0),
+                                             version.section(QLatin1Char('+'), 1))
+                                 << QString();
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("--version") << QString();
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--fullscreen")} << 2
+                                        << QString() << QStringLiteral("'--fullscreen'");
+        QTest::newRow("argument") << QStringList{QStringLiteral("file.yaml")} << 2 << QString()
+                                  << QStringLiteral("'file.yaml'");
+        QTest::newRow("extra after version")
+            << QStringList{QStringLiteral("--version"), QStringLiteral("-platform")} << 2
+            << QString() << QStringLiteral("'-platform'");
+    }
+    // Answered before any window exists: no display needed, no configuration read.
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QProcess launcher;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        launcher.setProcessEnvironment(env);
+        launcher.start(makeBundle(dir, {}, false), args);
+        QVERIFY(launcher.waitForFinished(20000));
+        QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launcher.exitCode(), exitCode);
+        const QString stdOut = QString::fromUtf8(launcher.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(launcher.readAllStandardError());
+        if (exitCode == 0) {
+            QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+            QVERIFY2(args[0] == QStringLiteral("--version") ? stdOut == out : stdOut.contains(out),
+                     qPrintable(stdOut));
+        } else {
+            QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+            QCOMPARE(stdErr.count(QLatin1Char('\n')), 1);
+            QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        }
     }
 };
 

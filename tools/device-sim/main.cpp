@@ -346,7 +346,11 @@ int main(int argc, char **argv)
             options.stepMs = std::atoi(argv[++i]);
         else if (arg == "--offline")
             options.online = false;
-        else {
+        else if (arg == "--help") {
+            std::printf("usage: corvane-device-sim [--host H] [--port P] [--arch A] [--version V] "
+                        "[--offline] [--step-ms N]\n");
+            return 0;
+        } else {
             std::fprintf(stderr,
                          "usage: corvane-device-sim [--host H] [--port P] [--arch A] [--version V] "
                          "[--offline] [--step-ms N]\n");
