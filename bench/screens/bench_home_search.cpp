@@ -2,10 +2,10 @@
 // with a catalogue of 2,000 entries. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/dev/bench/screens/bench_home_search
 #include "MyApp.h"
-#include "providers/ContainerProvider.h"
 #include "Singletons.h"
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
 #include "utils/Assets.h"
 #include "utils/IconMap.h"
 
@@ -14,9 +14,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +31,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
@@ -66,23 +69,27 @@ QByteArray catalogue(int entries)
         png.open(QIODevice::WriteOnly);
         image.save(&png, "PNG");
         const QString name = QStringLiteral("container-%1").arg(i, 4, 10, QLatin1Char('0'));
-        doc.insert(name, QJsonObject{
-            {"arch", QJsonArray{"arm64", "amd64"}},
-            {"summary", QStringLiteral("Generated entry number %1 for the search benchmark").arg(i)},
-            {"picture", QString::fromLatin1(gzip(png.data()).toBase64())},
-            {"dependencies.mandatory", QJsonArray{}},
-            {"dependencies.recommended", QJsonArray{}},
-            {"categories", QJsonArray{"bench"}},
-            {"conflicts", QJsonArray{}},
-            {"capabilities", QJsonArray{}},
-            {"versions", QJsonArray{"1.0"}},
-            {"license", licences[i % 5]},
-            {"section", QJsonArray{QJsonObject{{"name", sections[i % 5]}, {"icon", "apps"}}}},
-            {"arch.specific", QJsonObject{{"arm64", QJsonObject{{"public", i % 2 == 0},
-                                                                 {"size", 10485760},
-                                                                 {"versions", QJsonArray{"1.0"}},
-                                                                 {"additionalterms", QJsonObject{}}}}}},
-        });
+        doc.insert(
+            name,
+            QJsonObject{
+                {"arch", QJsonArray{"arm64", "amd64"}},
+                {"summary",
+                 QStringLiteral("Generated entry number %1 for the search benchmark").arg(i)},
+                {"picture", QString::fromLatin1(gzip(png.data()).toBase64())},
+                {"dependencies.mandatory", QJsonArray{}},
+                {"dependencies.recommended", QJsonArray{}},
+                {"categories", QJsonArray{"bench"}},
+                {"conflicts", QJsonArray{}},
+                {"capabilities", QJsonArray{}},
+                {"versions", QJsonArray{"1.0"}},
+                {"license", licences[i % 5]},
+                {"section", QJsonArray{QJsonObject{{"name", sections[i % 5]}, {"icon", "apps"}}}},
+                {"arch.specific",
+                 QJsonObject{{"arm64", QJsonObject{{"public", i % 2 == 0},
+                                                   {"size", 10485760},
+                                                   {"versions", QJsonArray{"1.0"}},
+                                                   {"additionalterms", QJsonObject{}}}}}},
+            });
     }
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
@@ -164,7 +171,10 @@ void BM_ChainWithGridAttached(benchmark::State &state)
     store->applyFilters();
     waitForFrame(f.window);
 }
-BENCHMARK(BM_ChainWithGridAttached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ChainWithGridAttached)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 // For reference: one frame of the unchanged window, as this platform draws it.
 void BM_FrameOnly(benchmark::State &state)
@@ -235,6 +245,31 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "grid shows %d of %d entries\n", fixture.grid->property("count").toInt(),
                  int(store->containers().size()));
 
+    if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
+        // bench/run.sh: a keystroke to its frame, then a frame of the unchanged
+        // window, in turns; medians of both.
+        std::vector<double> keys, frames;
+        const int all = fixture.grid->property("count").toInt();
+        bool typed = false;
+        for (int r = 0; r < std::atoi(argv[2]); ++r) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7);
+            waitForFrame(fixture.window);
+            keys.push_back(double(clock.nsecsElapsed()) / 1e6);
+            typed = !typed;
+            if (typed == (fixture.grid->property("count").toInt() == all))
+                return 2;
+            clock.restart();
+            waitForFrame(fixture.window);
+            frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::sort(frames.begin(), frames.end());
+        std::printf("keystroke_ms %.3f\nframe_ms %.3f\n", keys[keys.size() / 2],
+                    frames[frames.size() / 2]);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,8 @@
 #include "models/ContainerModel.h"
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
+#include "providers/PictureIndex.h"
+#include "providers/StatusIndex.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
@@ -39,23 +41,36 @@ class ContainerProvider : public QObject
     Q_PROPERTY(corvane::ContainerListModel *cart READ cartModel CONSTANT FINAL)
     Q_PROPERTY(QStringList architectures READ architectures NOTIFY architecturesChanged FINAL)
     Q_PROPERTY(QStringList licenses READ licenses NOTIFY licensesChanged FINAL)
-    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY sectionFilterChanged FINAL)
-    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY subSectionFilterChanged FINAL)
-    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY licenseFilterChanged FINAL)
-    Q_PROPERTY(QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
-    Q_PROPERTY(bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
-    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
+    Q_PROPERTY(QString sectionFilter READ sectionFilter WRITE setSectionFilter NOTIFY
+                   sectionFilterChanged FINAL)
+    Q_PROPERTY(QString subSectionFilter READ subSectionFilter WRITE setSubSectionFilter NOTIFY
+                   subSectionFilterChanged FINAL)
+    Q_PROPERTY(QStringList licenseFilter READ licenseFilter WRITE setLicenseFilter NOTIFY
+                   licenseFilterChanged FINAL)
+    Q_PROPERTY(
+        QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
+    Q_PROPERTY(
+        bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
+    Q_PROPERTY(QString selectedContainerName READ selectedContainerName WRITE
+                   setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
 
     // What the device reports.
-    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY deviceArchitecturesChanged FINAL)
-    Q_PROPERTY(QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
-    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY installedContainersChanged FINAL)
-    Q_PROPERTY(QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
-    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY processingContainersChanged FINAL)
-    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY deviceCapabilitiesChanged FINAL)
+    Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY
+                   deviceArchitecturesChanged FINAL)
+    Q_PROPERTY(
+        QStringList lockedContainers READ lockedContainers NOTIFY lockedContainersChanged FINAL)
+    Q_PROPERTY(QStringList installedContainers READ installedContainers NOTIFY
+                   installedContainersChanged FINAL)
+    Q_PROPERTY(
+        QStringList runningContainers READ runningContainers NOTIFY runningContainersChanged FINAL)
+    Q_PROPERTY(QStringList processingContainers READ processingContainers NOTIFY
+                   processingContainersChanged FINAL)
+    Q_PROPERTY(QStringList deviceCapabilities READ deviceCapabilities NOTIFY
+                   deviceCapabilitiesChanged FINAL)
     // Each element {"name", "value"}, in the device's order.
-    Q_PROPERTY(QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
+    Q_PROPERTY(
+        QVariantList deviceIpAddresses READ deviceIpAddresses NOTIFY deviceIpAddressesChanged FINAL)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged FINAL)
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged FINAL)
     Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged FINAL)
@@ -63,14 +78,19 @@ class ContainerProvider : public QObject
     Q_PROPERTY(QString deviceArch READ deviceArch NOTIFY deviceArchChanged FINAL)
     Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceVersionChanged FINAL)
     Q_PROPERTY(QString deviceIp READ deviceIpText NOTIFY deviceIpChanged FINAL)
-    Q_PROPERTY(bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
-    Q_PROPERTY(bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
-    Q_PROPERTY(QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
+    Q_PROPERTY(
+        bool replicationRunning READ replicationRunning NOTIFY replicationRunningChanged FINAL)
+    Q_PROPERTY(
+        bool replicationEnabled READ replicationEnabled NOTIFY replicationEnabledChanged FINAL)
+    Q_PROPERTY(
+        QString replicationSource READ replicationSource NOTIFY replicationSourceChanged FINAL)
     Q_PROPERTY(QVariantMap screensSettings READ screensSettings NOTIFY screensSettingsChanged FINAL)
-    Q_PROPERTY(QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
+    Q_PROPERTY(
+        QStringList screensAvailable READ screensAvailable NOTIFY screensAvailableChanged FINAL)
 
     // Devices found on the network: each element {"name", "address"}, first insertion order.
-    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY discoveredDevicesChanged FINAL)
+    Q_PROPERTY(QVariantList discoveredDevices READ discoveredDevicesList NOTIFY
+                   discoveredDevicesChanged FINAL)
 
     // [properties: device link]
     // How long the notices stay, for the components that show them (milliseconds).
@@ -100,6 +120,8 @@ public:
 
     ContainerService &containerService() const { return *m_containerService; }
     AsyncLock &statusLock() { return m_statusLock; }
+    // The entries' pictures by name, for image providers on other threads.
+    std::shared_ptr<const PictureIndex> pictureIndex() const { return m_pictures; }
 
     QObject *context() const { return m_context; }
     void setContext(QObject *context);
@@ -150,7 +172,10 @@ public:
     QStringList screensAvailable() const { return m_screensAvailable; }
 
     // ---- discovery ----
-    const QList<std::pair<QString, QString>> &discoveredDevices() const { return m_discoveredDevices; }
+    const QList<std::pair<QString, QString>> &discoveredDevices() const
+    {
+        return m_discoveredDevices;
+    }
     QVariantList discoveredDevicesList() const;
 
     // ---- device messages and connection reports ----
@@ -169,7 +194,8 @@ public:
     Q_INVOKABLE void startOrStop(const QStringList &names, bool start);
     Q_INVOKABLE void screenChange(const QString &containerName, const QString &screenName);
     Q_INVOKABLE void emmc_install(bool sdcard);
-    Q_INVOKABLE void authentication(const QString &userName, const QString &token, const QString &address);
+    Q_INVOKABLE void authentication(const QString &userName, const QString &token,
+                                    const QString &address);
     Q_INVOKABLE void showSidNavMsg(const QString &text);
     Q_INVOKABLE void createReverseTunnel();
 
@@ -282,9 +308,9 @@ signals:
     void discoveredDevicesChanged();
 
     // [signals: device link]
-    void sidNavMessage(const QString &text);       // green notice from the device panel
-    void errorsToShow(const QStringList &lines);   // the device error bar, one text per line
-    void errorDialogRequested();                   // the unsupported-base-image dialog
+    void sidNavMessage(const QString &text);     // green notice from the device panel
+    void errorsToShow(const QStringList &lines); // the device error bar, one text per line
+    void errorDialogRequested();                 // the unsupported-base-image dialog
 
     // [signals: catalogue]
     void categoryTreeChanged();
@@ -299,7 +325,8 @@ signals:
     // Short notices at the bottom of the current screen.
     void infoMsgShown(const QString &text);
     void errorMsgShown(const QString &text);
-    // Open the terms dialog; each element {"title", "address"}. Answer with answerAdditionalLicense.
+    // Open the terms dialog; each element {"title", "address"}. Answer with
+    // answerAdditionalLicense.
     void additionalLicenseRequested(const QVariantList &terms);
     // Replace every screen with a new home screen.
     void freshHomeRequested();
@@ -372,12 +399,29 @@ private:
     QList<ContainerModel *> m_sortedByName;
     QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
     FilterIndex m_filterIndex;
+    std::shared_ptr<PictureIndex> m_pictures = std::make_shared<PictureIndex>();
     void rebuildCategoryTree();
     // Tests set device fields through it until the device messages can.
     friend struct CatalogueTestAccess;
 
     // [members: cart and installation]
     int m_cartCount = 0;
+    // The status pass's inputs as numbers, built once per catalogue.
+    StatusIndex m_statusIndex;
+    // What the last status pass read: a device message that changes none of it
+    // needs no pass.
+    struct StatusInputs
+    {
+        quint64 catalogue = 0; // m_catalogueGeneration
+        QStringList installed, processing, capabilities, architectures;
+        std::vector<char> cart;
+    };
+    StatusInputs m_lastStatusInputs;
+    quint64 m_catalogueGeneration = 1;
+    bool statusInputsChanged() const;
+    void rememberStatusInputs();
+    // Tells the list models about the entries whose status changed.
+    void publishStatusChanges();
     friend class CartTestAccess; // tests set the catalogue and device fields directly
     std::function<void(bool)> m_licenseAnswer;
     void cartStatusChanged();
