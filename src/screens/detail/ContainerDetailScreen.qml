@@ -10,6 +10,8 @@ Page {
     // Set once at creation (the binding is dropped in onCompleted).
     property string entryName: Store.selectedContainerName
     Component.onCompleted: entryName = Store.selectedContainerName
+    // The name openers and the home screen's tests know the screen's entry by.
+    readonly property string containerName: entryName
 
     // Window size in logical pixels; every threshold below compares with it.
     property real windowWidth: Window.width
@@ -89,9 +91,9 @@ Page {
 
     // Keyboard focus moving through the page scrolls what it reaches into view.
     Connections {
-        target: screen.Window.window
+        target: screen ? screen.Window.window : null
         function onActiveFocusItemChanged() {
-            const item = screen.Window.activeFocusItem
+            const item = screen ? screen.Window.activeFocusItem : null
             if (!item || !screen.known)
                 return
             let p = item
@@ -124,7 +126,10 @@ Page {
             contentWidth: width
             contentHeight: content.height + 2 * content.y
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AlwaysOn
+                Material.foreground: Theme.primaryWhite
+            }
 
             Column {
                 id: content
@@ -169,8 +174,9 @@ Page {
                     DetailPicture {
                         id: picture
                         objectName: "detailPicture"
+                        // Stacked, the picture leaves room for the facts in a short box.
                         width: screen.sideBySide ? Math.round(topBlock.width * 0.42)
-                                                 : Math.min(topBlock.width, 560)
+                                                 : Math.min(topBlock.width, 560, screen.boxHeight * 0.55 / 0.625)
                         height: Math.round(width * 0.625)
                         x: screen.sideBySide ? 0 : (topBlock.width - width) / 2
                         source: screen.detail.picture ?? ""
