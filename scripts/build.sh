@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the dev preset (tests and benchmarks included).
+# Configures and builds a preset: dev (default: tests and benchmarks
+# included) or asan (the launcher and the tests under the address and
+# undefined-behaviour sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset dev >/dev/null
-cmake --build --preset dev
+preset="${1:-dev}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"

@@ -1,5 +1,7 @@
 #include "models/ConfigModel.h"
 
+#include "utils/Limits.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -157,7 +159,15 @@ Configmodel loadConfigFile(const QString &filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw ConfigError(QString(), QStringLiteral("a readable file (%1)").arg(file.errorString()));
-    const QByteArray text = file.readAll();
+    // One byte past the limit tells a file that is too large, whatever its kind.
+    return readConfigText(file.read(limits::configBytes + 1));
+}
+
+Configmodel readConfigText(const QByteArray &text)
+{
+    if (text.size() > limits::configBytes)
+        throw ConfigError(QString(),
+                          QStringLiteral("a file of at most %1 bytes").arg(limits::configBytes));
     YAML::Node root;
     try {
         root = YAML::Load(text.toStdString());

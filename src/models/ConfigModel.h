@@ -64,6 +64,8 @@ public:
 
 // Reads and parses a config file. Throws ConfigError (key empty for file-level faults).
 Configmodel loadConfigFile(const QString &filePath);
+// The same for the file's text.
+Configmodel readConfigText(const QByteArray &text);
 
 // "0xFF001F63", "-1", "4278198115": a whole number whose lowest 32 bits are ARGB.
 std::optional<QRgb> parseColourText(const QString &text);

@@ -408,6 +408,9 @@ private:
     bool m_noticeHostReady = false;
     QList<QStringList> m_pendingErrors;
     bool m_pendingErrorDialog = false;
+    quint64 m_authenticationSequence = 0; // a press cancels the sequences still waiting
+    QPointer<QObject> m_tunnelRun;        // at most one run of the tunnels at a time
+    bool m_tunnelRequested = false;       // a request that came during the run
 
     // [members: catalogue]
     Categories m_categories;

@@ -5,12 +5,16 @@
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
 #include "services/DeviceWire.h"
+#include "services/MqttConnection.h"
 #include "services/ReverseTunnel.h"
 #include "utils/Durations.h"
 
 #include <boost/json.hpp>
 
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 namespace corvane {
 
@@ -83,23 +87,37 @@ void ContainerProvider::authentication(const QString &userName, const QString &t
     m_containerService->ip = address;
     notify();
 
-    const auto publishCredentials = [this, userName, token, address] {
+    // Each press is its own sequence: a later press cancels this one while it waits.
+    const quint64 sequence = ++m_authenticationSequence;
+    const auto publishCredentials = [this, sequence, userName, token,
+                                     address](MqttConnection *client) {
+        if (sequence != m_authenticationSequence || !client || !client->isConnected())
+            return;
+        ++m_authenticationSequence; // published once, never again by this press
         json::object credentials;
         credentials["user"] = wire::jsonText(userName);
         credentials["pwd"] = wire::jsonText(QString::fromLatin1(token.toUtf8().toBase64()));
         credentials["ip"] = wire::jsonText(address);
-        publishCommand(*m_containerService, QStringLiteral("/corvane/authenticate"), credentials);
+        client->publish(QStringLiteral("/corvane/authenticate"),
+                        wire::encode(wire::compact(credentials)), commandQos, false);
     };
 
     // In local mode the launcher stays on the broker of its own machine.
     if (appConfig().isLocal) {
-        publishCredentials();
+        publishCredentials(m_containerService->client());
         return;
     }
     if (m_containerService->isConnected)
         m_containerService->disconnect();
     m_containerService->connect();
-    QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this, publishCredentials);
+    // The credentials go only to the connection made for this address: if another
+    // connection has replaced it meanwhile, nothing is published.
+    QPointer<MqttConnection> client = m_containerService->client();
+    QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this,
+                       [this, client, publishCredentials] {
+                           if (client && client == m_containerService->client())
+                               publishCredentials(client);
+                       });
 }
 
 void ContainerProvider::showSidNavMsg(const QString &text)
@@ -109,9 +127,20 @@ void ContainerProvider::showSidNavMsg(const QString &text)
 
 void ContainerProvider::createReverseTunnel()
 {
-    // A new one per request: every request starts all three tunnels again.
+    // One run at a time: a flapping link must not pile up ssh processes. A request
+    // during a run is remembered, and all requests then are served by one more run.
+    if (m_tunnelRun) {
+        m_tunnelRequested = true;
+        return;
+    }
     auto *tunnel = new ReverseTunnel(this);
-    QObject::connect(tunnel, &ReverseTunnel::finished, tunnel, &QObject::deleteLater);
+    m_tunnelRun = tunnel;
+    QObject::connect(tunnel, &ReverseTunnel::finished, this, [this, tunnel] {
+        tunnel->deleteLater();
+        m_tunnelRun = nullptr;
+        if (std::exchange(m_tunnelRequested, false))
+            createReverseTunnel();
+    });
     tunnel->createReverseTunnel(m_containerService->ip);
 }
 

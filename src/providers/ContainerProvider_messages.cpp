@@ -7,10 +7,12 @@
 #include "services/DeviceWire.h"
 #include "utils/DebugLog.h"
 #include "utils/Durations.h"
+#include "utils/Limits.h"
 
 #include <boost/json.hpp>
 
 #include <QLoggingCategory>
+#include <QSet>
 
 namespace corvane {
 
@@ -67,6 +69,24 @@ QVariantMap jsonMap(const json::object &object)
     return wire::toVariant(json::value(object)).toMap();
 }
 
+// The most a topic's payload may hold: a word or a flag for the short texts,
+// more for the lists and maps. Anyone on the device's network can publish, so
+// a payload beyond it is a fault, not the device's state.
+qint64 payloadLimit(const QString &topic)
+{
+    static const char *const shortByPrefix[] = {"/corvane/_online", "/corvane/_authenticate",
+                                                "/corvane/_arch", "/corvane/_version"};
+    for (const char *prefix : shortByPrefix) {
+        if (topic.startsWith(QLatin1String(prefix)))
+            return limits::deviceShortText;
+    }
+    if (topic == QLatin1String("/corvane/_replication") ||
+        topic == QLatin1String("/corvane/_replication_source") ||
+        topic == QLatin1String("/corvane/_replication_enabled"))
+        return limits::deviceShortText;
+    return limits::deviceListOrMap;
+}
+
 } // namespace
 
 void ContainerProvider::onMessage(const QString &topic, const QString &message)
@@ -81,7 +101,10 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
             reportBadPayload(topic);
     };
 
-    if (begins("/corvane/_installed")) {
+    if (message.size() > payloadLimit(topic)) {
+        qCDebug(lcDeviceMessages).noquote()
+            << "Ignored payload of" << message.size() << "bytes on" << topic;
+    } else if (begins("/corvane/_installed")) {
         textList(m_installedContainers, &ContainerProvider::installedContainersChanged);
     } else if (begins("/corvane/_running")) {
         textList(m_runningContainers, &ContainerProvider::runningContainersChanged);
@@ -120,10 +143,16 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
         assign(m_deviceVersion, message, &ContainerProvider::deviceVersionChanged);
     } else if (begins("/corvane/_errors")) {
         if (const auto texts = wire::textArray(message)) {
+            // First occurrences in order; a set keeps it linear in the number of texts.
             QStringList unique;
-            for (const QString &text : *texts)
-                if (!unique.contains(text))
+            QSet<QString> seen;
+            seen.reserve(texts->size());
+            for (const QString &text : *texts) {
+                const qsizetype before = seen.size();
+                seen.insert(text);
+                if (seen.size() != before)
                     unique.append(text);
+            }
             displayErrors(unique);
         } else {
             reportBadPayload(topic);

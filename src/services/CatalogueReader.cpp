@@ -3,6 +3,8 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 
+#include "utils/Limits.h"
+
 #include <string>
 
 namespace json = boost::json;
@@ -24,6 +26,7 @@ struct Handler
     std::string_view input;
     std::vector<std::string_view> pictures;
     int depth = 0;
+    bool rootObject = false;   // entries exist only under a top-level object
     std::size_t members = 0;   // keys seen at the top level
     bool pictureValue = false; // the next value at depth 2 belongs to "picture"
     bool inParts = false;      // the current string arrives in pieces
@@ -46,6 +49,8 @@ struct Handler
     bool on_object_begin(json::error_code &)
     {
         valueAtDepth2();
+        if (depth == 0)
+            rootObject = true;
         ++depth;
         return true;
     }
@@ -70,7 +75,7 @@ struct Handler
     bool on_key_part(json::string_view s, std::size_t, json::error_code &)
     {
         st.push_chars(s);
-        if (depth == 2)
+        if (depth == 2 && rootObject)
             key.append(s.data(), s.size());
         return true;
     }
@@ -80,7 +85,7 @@ struct Handler
         if (depth == 1) {
             ++members;
             pictures.resize(members);
-        } else if (depth == 2) {
+        } else if (depth == 2 && rootObject) {
             key.append(s.data(), s.size());
             pictureValue = key == "picture";
             if (pictureValue)
@@ -147,7 +152,9 @@ struct Handler
 bool readCatalogueDocument(std::string_view text, json::storage_ptr storage,
                            CatalogueDocument &document, QString *error)
 {
-    json::basic_parser<Handler> parser(json::parse_options{}, storage);
+    json::parse_options options;
+    options.max_depth = limits::jsonDepth;
+    json::basic_parser<Handler> parser(options, storage);
     parser.handler().input = text;
     parser.handler().st.reset(storage);
     json::error_code ec;

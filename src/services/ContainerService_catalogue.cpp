@@ -5,6 +5,7 @@
 #include "services/CatalogueReader.h"
 #include "utils/Assets.h"
 #include "utils/DebugLog.h"
+#include "utils/Limits.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -18,6 +19,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace json = boost::json;
@@ -92,7 +94,13 @@ std::optional<QByteArray> readFile(const QString &path, QString *error)
         *error = QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
-    return file.readAll();
+    // Read one byte past the limit: a file that is not a regular one has no size to ask.
+    QByteArray text = file.read(limits::catalogueBytes + 1);
+    if (text.size() > limits::catalogueBytes) {
+        *error = path + QStringLiteral(" is larger than %1 bytes").arg(limits::catalogueBytes);
+        return std::nullopt;
+    }
+    return text;
 }
 
 QNetworkRequest getRequest(const QUrl &url)
@@ -131,7 +139,9 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         // Repeated member names: the views no longer line up with the members, so
         // read the document the plain way, pictures inside the tree.
         boost::system::error_code ec;
-        document = json::parse(utf8, ec, &memory);
+        json::parse_options options;
+        options.max_depth = limits::jsonDepth;
+        document = json::parse(utf8, ec, &memory, options);
         read.pictures.clear();
     }
     StringPool pool;
@@ -204,8 +214,21 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
     }
 
     QNetworkReply *reply = networkAccess().get(getRequest(url));
-    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish] {
+    // Past the limit the download stops: what arrives is no catalogue but a flood.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, this,
+                     [reply, tooLarge](qint64 received, qint64 total) {
+                         if (*tooLarge || std::max(received, total) <= limits::catalogueBytes)
+                             return;
+                         *tooLarge = true;
+                         reply->abort();
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish, tooLarge] {
         reply->deleteLater();
+        if (*tooLarge) {
+            finish(std::nullopt, QStringLiteral("Failed to download"));
+            return;
+        }
         const QNetworkReply::NetworkError error = reply->error();
         if (isTransportFailure(error)) {
             // No usable answer from the web: the catalogue shipped with the launcher.

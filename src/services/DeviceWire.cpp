@@ -1,5 +1,7 @@
 #include "services/DeviceWire.h"
 
+#include "utils/Limits.h"
+
 #include <boost/json.hpp>
 
 #include <QVariantList>
@@ -47,8 +49,10 @@ std::optional<json::value> parse(const QString &message)
 {
     const QByteArray utf8 = message.toUtf8();
     json::error_code ec;
+    json::parse_options options;
+    options.max_depth = limits::jsonDepth;
     json::value value =
-        json::parse(json::string_view(utf8.constData(), std::size_t(utf8.size())), ec);
+        json::parse(json::string_view(utf8.constData(), std::size_t(utf8.size())), ec, {}, options);
     if (ec)
         return std::nullopt;
     return value;

@@ -1,9 +1,12 @@
 #include "services/ReverseTunnel.h"
 
+#include "utils/Durations.h"
+
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace corvane {
 
@@ -68,6 +71,17 @@ void ReverseTunnel::runNext()
         runNext();
     };
     QObject::connect(process, &QProcess::finished, this, done);
+    // A login that hangs (a prompt, a silent network) would hold up every later
+    // run: it is ended, and the run goes on once the process is really gone.
+    auto *limit = new QTimer(process);
+    limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
+    QObject::connect(limit, &QTimer::timeout, process, [process] {
+        qCDebug(lcTunnel) << "ssh did not return in time, ending it";
+        process->kill();
+    });
+    QObject::connect(process, &QProcess::started, limit,
+                     [limit] { limit->start(durations::tunnelLogin); });
     QObject::connect(process, &QProcess::errorOccurred, this, [done](QProcess::ProcessError error) {
         // A missing ssh leaves no trace; the next tunnel is tried all the same.
         if (error == QProcess::FailedToStart)

@@ -12,8 +12,9 @@ namespace corvane {
 
 // Lends a device without internet access the registry through this computer:
 // three `ssh -R` tunnels, one per registry endpoint, started one after the
-// other without holding up the window. Nothing is reported; the object deletes
-// itself once the last `ssh` has returned.
+// other without holding up the window. Each `ssh` that has not returned within
+// `durations::tunnelLogin` is ended. Nothing is reported; `finished` comes once
+// the last `ssh` process is gone.
 class ReverseTunnel : public QObject
 {
     Q_OBJECT

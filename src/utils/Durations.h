@@ -23,5 +23,6 @@ inline ms drawerSlide{300};
 inline ms reconnectRetry{1000};       // between reconnection attempts after a socket error
 inline ms mqttHousekeeping{500};      // keep-alive bookkeeping while connected
 inline ms errorBarVisible{4000};      // the device error bar
+inline ms tunnelLogin{30000};         // an ssh of the reverse tunnels that has not returned by then is ended
 
 } // namespace corvane::durations

@@ -1,4 +1,5 @@
 #include "models/ConfigModel.h"
+#include "utils/Limits.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,8 @@ versionUrl: file.json
         QTest::newRow("root is a scalar") << QByteArray("hello\n");
         QTest::newRow("empty file") << QByteArray("");
         QTest::newRow("not yaml") << QByteArray("a: [unclosed\n");
+        QTest::newRow("nested deeper than the reader allows")
+            << "a: " + QByteArray(100000, '[') + QByteArray(100000, ']') + "\n";
     }
     void badFiles()
     {
@@ -131,6 +134,33 @@ versionUrl: file.json
         file.write(content);
         file.close();
         QVERIFY_THROWS_EXCEPTION(ConfigError, loadConfigFile(path));
+    }
+
+    // A configuration is a page of keys: above the limit it is refused unread.
+    void sizeLimit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.yaml");
+        const QByteArray head = "isLocal: true\n#";
+        for (const qint64 size : {limits::configBytes, limits::configBytes + 1}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(head + QByteArray(size - head.size() - 1, 'x') + "\n");
+            file.close();
+            QCOMPARE(file.size(), size);
+            if (size <= limits::configBytes) {
+                QVERIFY(loadConfigFile(path).isLocal);
+                continue;
+            }
+            try {
+                loadConfigFile(path);
+                QFAIL("a file over the limit was read");
+            } catch (const ConfigError &error) {
+                QVERIFY(error.key.isEmpty());
+                QVERIFY2(error.expected.contains(QString::number(limits::configBytes)),
+                         qPrintable(error.expected));
+            }
+        }
     }
 
     void missingFile()

@@ -7,6 +7,7 @@
 #include "utils/Assets.h"
 #include "utils/Durations.h"
 #include "utils/IconMap.h"
+#include "utils/Limits.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,6 +139,14 @@ private slots:
             << QStringList{"A", "B"} << true;
         QTest::newRow("top-level array")
             << QByteArray("application/json") << "[" + entryJson() + "]" << QStringList{} << true;
+        QTest::newRow("top-level array, entry with a picture")
+            << QByteArray("application/json") << QByteArray(R"([{"picture":"x"}])") << QStringList{}
+            << true;
+        QTest::newRow("nested deeper than the reader allows")
+            << QByteArray("application/json")
+            << "{\"A\": " + entryJson() + ", \"B\": " + QByteArray(100000, '[') +
+                   QByteArray(100000, ']') + "}"
+            << QStringList{} << true;
     }
 
     void download()
@@ -271,6 +280,49 @@ private slots:
         useUrls(QUrl::fromLocalFile(path).toString());
         QVERIFY(fetch().empty());
         QVERIFY(capture.containsPrefix(kErrorPrefix));
+    }
+
+    // Past the limit the download stops, announced or not, with no fallback.
+    void tooLargeStops_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced length") << true;
+        QTest::newRow("no length") << false;
+    }
+
+    void tooLargeStops()
+    {
+        QFETCH(bool, announced);
+        const auto saved = limits::catalogueBytes;
+        limits::catalogueBytes = 64 * 1024;
+        const QByteArray small = "{\"A\": " + entryJson() + "}";
+        QByteArray large = "{\"A\": " + entryJson() + ", \"pad\": \"";
+        large += QByteArray(limits::catalogueBytes, 'x') + "\"}";
+        m_server->routeBody("/small.json", small, "application/json");
+        LocalHttpServer::Response response;
+        response.body = large;
+        response.omitLength = !announced;
+        m_server->route("/large.json", response);
+
+        useUrls(m_server->url("/small.json"));
+        QCOMPARE(names(fetch()), QStringList{"A"});
+
+        useUrls(m_server->url("/large.json"));
+        DebugCapture capture;
+        QVERIFY(fetch().empty());
+        QVERIFY(capture.lines().contains(kErrorPrefix + "Failed to download"));
+
+        // A local file of that size is refused too.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("big.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(large);
+        file.close();
+        capture.clear();
+        useUrls(file.fileName());
+        QVERIFY(fetch().empty());
+        QVERIFY(capture.containsPrefix(kErrorPrefix));
+        limits::catalogueBytes = saved;
     }
 
     void unparsableAddress()

@@ -22,7 +22,8 @@ public:
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
-        bool cutShort = false; // announce the body but close before sending it
+        bool cutShort = false;   // announce the body but close before sending it
+        bool omitLength = false; // no Content-Length: the body ends with the connection
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr) : QObject(parent)
@@ -106,7 +107,8 @@ private:
                          reason(response.status) + "\r\n";
         for (const auto &[name, value] : response.headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (!response.omitLength)
+            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         if (!response.cutShort)
             out += response.body;

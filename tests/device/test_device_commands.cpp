@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -205,6 +206,50 @@ private slots:
             QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
         QTRY_COMPARE(commands(*listener).size(), 1);
         QVERIFY(store.connected());
+    }
+
+    // Pressing "Authenticate" again while the first press still waits: only the
+    // later press publishes, once, and with its own credentials.
+    void laterPressCancelsTheWaitingOne_data()
+    {
+        QTest::addColumn<QString>("firstAddress");
+        // Nothing listens on 127.0.0.2: the first press's connection never comes up.
+        QTest::newRow("first device unreachable") << "127.0.0.2";
+        QTest::newRow("same device twice") << "127.0.0.1";
+    }
+
+    void laterPressCancelsTheWaitingOne()
+    {
+        QFETCH(QString, firstAddress);
+        ContainerProvider store;
+        store.authentication("first", "first-token", firstAddress);
+        store.authentication("second", "second-token", "127.0.0.1");
+        // Both waits have the same length, so the first press's has run by the time
+        // the second press's publication arrives, on the same connection, after it.
+        QTRY_VERIFY(!commands(*listener).isEmpty());
+        const auto received = commands(*listener);
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.first().payload,
+                 QByteArray(R"({"user":"second","pwd":"c2Vjb25kLXRva2Vu","ip":"127.0.0.1"})"));
+    }
+
+    // The credentials belong to the connection made for their address: when another
+    // connection has replaced it during the wait, they are not sent on that one.
+    void credentialsStayWithTheirConnection()
+    {
+        ContainerProvider store;
+        store.authentication("abc", "t", "127.0.0.1");
+        store.containerService().connect(); // a connection not made by the press
+        bool waitOver = false;
+        QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this,
+                           [&waitOver] { waitOver = true; });
+        QTRY_VERIFY(waitOver && store.connected());
+        // A command after the wait: it arrives after anything the wait sent.
+        store.installContainers({"marker:1"});
+        QTRY_VERIFY(!commands(*listener).isEmpty());
+        const auto received = commands(*listener);
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.first().topic, QString("/corvane/install"));
     }
 
     void authenticationWithoutBrokerPublishesNothing()

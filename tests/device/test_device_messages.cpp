@@ -5,6 +5,7 @@
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
 #include "utils/Durations.h"
+#include "utils/Limits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -130,6 +131,10 @@ private slots:
             << "/corvane/_screens_settings"
             << R"({"demo":"left"})"
             << "screensSettings" << QVariant(QVariantMap{{"demo", "left"}});
+        // Up to the limit a payload is taken.
+        QTest::newRow("version at limit")
+            << "/corvane/_version" << QString(qsizetype(limits::deviceShortText), 'v')
+            << "deviceVersion" << QVariant(QString(qsizetype(limits::deviceShortText), 'v'));
         // Prefix topics match by their beginning; the replication ones only exactly.
         QTest::newRow("installed prefix") << "/corvane/_installed/extra"
                                           << R"(["p"])"
@@ -237,6 +242,30 @@ private slots:
                                                 << R"({"a":"left"})"
                                                 << "[]"
                                                 << "screensSettings";
+        // Nested deeper than the reader allows: refused, not walked.
+        QTest::newRow("installed nested deep")
+            << "/corvane/_installed" << R"(["a"])"
+            << QString(100000, '[') + QString(100000, ']') << "installedContainers";
+        // Over the topic's size limit: the earlier value stays.
+        const QString overShort(qsizetype(limits::deviceShortText + 1), 'x');
+        QTest::newRow("arch over limit") << "/corvane/_arch"
+                                         << "arm64" << overShort << "deviceArch";
+        QTest::newRow("version over limit") << "/corvane/_version"
+                                            << "2.1.0" << overShort << "deviceVersion";
+        QTest::newRow("replication source over limit") << "/corvane/_replication_source"
+                                                       << "sd" << overShort
+                                                       << "replicationSource";
+        QTest::newRow("online over limit")
+            << "/corvane/_online" << R"({"online":true})"
+            << "{\"online\":false,\"pad\":\"" + overShort + "\"}" << "online";
+        const QString overList =
+            "[\"" + QString(qsizetype(limits::deviceListOrMap), 'x') + "\"]";
+        QTest::newRow("installed over limit") << "/corvane/_installed"
+                                              << R"(["a"])" << overList << "installedContainers";
+        QTest::newRow("screens settings over limit")
+            << "/corvane/_screens_settings" << R"({"a":"left"})"
+            << "{\"a\":\"" + QString(qsizetype(limits::deviceListOrMap), 'x') + "\"}"
+            << "screensSettings";
     }
 
     void badPayloadKeepsEarlierValue()
@@ -284,6 +313,25 @@ private slots:
                         "[]"); // nothing shown, still a status pass and a notification
         QCOMPARE(shown.count(), 1);
         QCOMPARE(notified.count(), 2);
+    }
+
+    // The one error bar after an errors message whose texts all differ: the
+    // de-duplication must not grow with the square of their number.
+    void manyDifferentErrors()
+    {
+        ContainerProvider store;
+        store.noticeHostReady();
+        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        QStringList texts;
+        for (int i = 0; i < 100000; ++i)
+            texts << QString::number(i);
+        texts << "0" << "99999";
+        store.onMessage("/corvane/_errors", "[\"" + texts.join("\",\"") + "\"]");
+        QCOMPARE(shown.count(), 1);
+        const QStringList lines = shown.at(0).at(0).toStringList();
+        QCOMPARE(lines.size(), 100000);
+        QCOMPARE(lines.first(), QString("0"));
+        QCOMPARE(lines.last(), QString("99999"));
     }
 
     void noticesWaitForTheirHost()

@@ -2,11 +2,15 @@
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
 #include "services/ReverseTunnel.h"
+#include "utils/Durations.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace corvane;
 
@@ -58,6 +62,9 @@ private slots:
                           "log='%1'\n"
                           "echo \"start\" >> \"$log\"\n"
                           "( IFS='|'; echo \"args:$*\" >> \"$log\" )\n"
+                          // A login that never returns, for the hung address.
+                          "case \"$4\" in root@10.9.9.9) echo \"pid:$$\" >> \"$log\"; "
+                          "exec sleep 60;; esac\n"
                           "sleep 0.2\n"
                           "echo \"end\" >> \"$log\"\n"
                           "echo noise; echo more noise >&2\n"
@@ -118,6 +125,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 6, 5000);
         for (const QStringList &args : runs())
             QCOMPARE(args.last(), QString("root@10.0.0.9"));
+    }
+
+    // A flapping link asks again and again: one run at a time, the requests made
+    // during it served by a single further run, never two ssh at once.
+    void requestsDuringARunAreCoalesced()
+    {
+        ContainerProvider store;
+        store.containerService().ip = "10.0.0.9";
+        for (int i = 0; i < 5; ++i)
+            store.createReverseTunnel();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runs().size() == 6 && store.findChildren<ReverseTunnel *>().isEmpty(), 10000);
+        QStringList marks = record().filter(QRegularExpression("^(start|end)$"));
+        QStringList alternating;
+        for (int i = 0; i < 6; ++i)
+            alternating << "start"
+                        << "end";
+        QCOMPARE(marks, alternating);
+
+        // Idle again: the next request starts a run at once.
+        QFile::remove(recordPath());
+        store.createReverseTunnel();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runs().size() == 3 && store.findChildren<ReverseTunnel *>().isEmpty(), 10000);
+    }
+
+    // An ssh that never returns is ended after the login time, and the run only
+    // ends once that process is gone.
+    void hungLoginIsEnded()
+    {
+        const auto saved = durations::tunnelLogin;
+        durations::tunnelLogin = std::chrono::milliseconds(300);
+        ReverseTunnel tunnel;
+        QSignalSpy finished(&tunnel, &ReverseTunnel::finished);
+        tunnel.createReverseTunnel("10.9.9.9");
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(runs().size(), 3);
+        const QStringList pids = record().filter(QRegularExpression("^pid:"));
+        QCOMPARE(pids.size(), 3);
+        for (const QString &line : pids) {
+            const pid_t pid = line.mid(4).toInt();
+            QVERIFY(pid > 0);
+            QVERIFY2(::kill(pid, 0) == -1 && errno == ESRCH, qPrintable(line));
+        }
+        durations::tunnelLogin = saved;
     }
 
     void autoReverseTunnelOnConnectionWhileOffline()

@@ -166,6 +166,7 @@ Page {
                 id: goBackButton
                 objectName: "goBackButton"
                 text: "Go Back"
+                font.capitalization: Font.MixedCase
                 flat: true
                 Material.foreground: Theme.primaryBlue
                 Accessible.name: text
@@ -262,7 +263,8 @@ Page {
             readonly property int columns: Math.max(1, Math.floor(width / 240))
             clip: true
             cellWidth: Math.floor(width / columns)
-            cellHeight: screen.detailsInRow ? 230 : 300
+            // Short windows get smaller pictures, so a row of cards fits.
+            cellHeight: (screen.detailsInRow ? 230 : 300) - (screen.dense ? 60 : 0)
             model: Store.cart
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}

@@ -24,11 +24,23 @@ ItemDelegate {
     activeFocusOnTab: true
     hoverEnabled: true
 
-    // The narrow form names the entry in a tooltip.
+    // The narrow form names the entry in a tooltip. Section names come from the
+    // catalogue, so the tooltip draws them as plain text.
     readonly property string tip: compact ? text : ""
-    ToolTip.visible: tip !== "" && (hovered || visualFocus)
-    ToolTip.text: tip
-    ToolTip.delay: 400
+    readonly property alias tipShown: tipPopup.visible
+    ToolTip {
+        id: tipPopup
+        visible: entry.tip !== "" && (entry.hovered || entry.visualFocus)
+        delay: 400
+        text: entry.tip
+        contentItem: Text {
+            text: tipPopup.text
+            textFormat: Text.PlainText
+            font: tipPopup.font
+            wrapMode: Text.Wrap
+            color: tipPopup.Material.toolTipTextColor
+        }
+    }
 
     Accessible.name: text
     Accessible.onPressAction: activated()

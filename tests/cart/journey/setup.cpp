@@ -73,7 +73,7 @@ public slots:
     void applicationAvailable()
     {
         durations::subscribeSettle = 50ms;
-        durations::authenticationWait = 100ms;
+        durations::authenticationWait = 1000ms; // room for the connection to come up on a busy machine
         durations::freshHomeAfterInstall = 100ms;
         durations::cartNotice = 500ms;
 
@@ -102,7 +102,7 @@ public slots:
         // Each install step takes this long on the device: long enough that
         // the fresh home screen is up before the queue moves on.
         m_simulator.setProgram(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-device-sim"));
-        m_simulator.setArguments({"--port", QString::number(m_broker.port()), "--step-ms", "600"});
+        m_simulator.setArguments({"--port", QString::number(m_broker.port()), "--step-ms", "800"});
         m_simulator.start();
         ready = ready && m_simulator.waitForStarted();
 

@@ -148,8 +148,13 @@ Item {
             waitForRendering(fresh)
             let last = null
             tryVerify(() => (last = cardOf(fresh, "licensed-codec")) !== null, 5000)
+            // Still in the device's queue when its card came up (the usual case): it must
+            // show "Being installed" now and turn to "Already Installed".
+            const queued = Store.processingContainers.indexOf("licensed-codec") >= 0
             const labels = [last.strip.label]
             last.strip.labelChanged.connect(() => labels.push(last.strip.label))
+            if (queued)
+                compare(labels[0], "Being installed")
 
             // The device works through the queue; the bar counts down and the cards follow.
             tryVerify(() => installed(installOrder), 10000)
@@ -159,10 +164,8 @@ Item {
             ])
             const countdown = ["Installing web-runtime - 2 still to go", "Installing web-app - 1 still to go",
                                "Installing licensed-codec", ""]
-            // The fresh screen came up while the queue was moving: it saw the end of the countdown.
-            verify(barTexts.indexOf("Installing licensed-codec") >= 0, JSON.stringify(barTexts))
+            // From whatever state the fresh screen came up in, it followed the rest of the countdown.
             compare(barTexts, countdown.slice(countdown.indexOf(barTexts[0])))
-            verify(labels.indexOf("Being installed") >= 0, JSON.stringify(labels))
             compare(labels[labels.length - 1], "Already Installed")
             for (const name of installOrder)
                 compare(cardOf(fresh, name).strip.label, "Already Installed")

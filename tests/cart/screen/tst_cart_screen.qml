@@ -395,8 +395,14 @@ TestCase {
         ], ["web-dashboard", "legacy-tool", "camera-demo", "kiosk-shell"], data.width, data.height)
         CartEnv.device("/corvane/_installed", '["legacy-tool", "desk-compositor"]')
         waitForRendering(screen)
+        const view = screen.cartView.item
+        for (let i = 0; i < view.count; ++i) {
+            if (Store.cart.data(Store.cart.index(i, 0), Qt.DisplayRole) === data.icon)
+                view.positionViewAtIndex(i, screen.wide ? ListView.Contain : GridView.Contain)
+        }
+        waitForRendering(screen)
         const icon = rowNamed(screen, data.icon)[data.kind]
-        icon.forceActiveFocus(Qt.TabFocusReason)
+        icon.pinned = true // as a tap leaves it: works without an active window too
         tryCompare(icon.tip, "opened", true)
         waitForRendering(screen)
         const win = screen.Window.window

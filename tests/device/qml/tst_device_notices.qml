@@ -58,6 +58,30 @@ Item {
             tryCompare(host.errorBar, "opened", false, 3000)
         }
 
+        // Far more texts than the window holds: a screenful of lines and a count of the rest.
+        function test_2b_errorBarScreenful() {
+            const texts = []
+            for (let i = 0; i < 5000; ++i)
+                texts.push("error " + i)
+            Driver.message("/corvane/_errors", JSON.stringify(texts))
+            tryCompare(host.errorBar, "opened", true)
+            compare(host.errorBar.lines.length, 5000)
+            const shown = host.errorBar.shownCount
+            verify(shown > 5 && shown < 100, "shown " + shown)
+            compare(host.errorBar.moreText, "… and " + (5000 - shown) + " more")
+            verify(host.errorBar.height <= root.Window.window.height)
+            compare(host.errorBar.y + host.errorBar.height, root.Window.window.height)
+            wait(100)
+            shoot("device-notices-errorbar-screenful")
+            tryCompare(host.errorBar, "opened", false, 3000)
+            // A few texts: all of them, no count.
+            Driver.message("/corvane/_errors", '["one","two"]')
+            tryCompare(host.errorBar, "opened", true)
+            compare(host.errorBar.shownCount, 2)
+            compare(host.errorBar.moreText, "")
+            tryCompare(host.errorBar, "opened", false, 3000)
+        }
+
         function test_3_dialogTexts() {
             Driver.message("null", "0")
             tryCompare(host.unsupportedImageDialog, "opened", true)

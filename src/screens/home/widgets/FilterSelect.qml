@@ -208,6 +208,7 @@ FocusScope {
     Component {
         id: checkDelegate
         CheckDelegate {
+            id: check
             required property var modelData
             required property int index
             width: ListView.view.width
@@ -217,6 +218,18 @@ FocusScope {
             checked: field.pending.indexOf(String(modelData)) >= 0
             highlighted: ListView.isCurrentItem && ListView.view.activeFocus
             font.pixelSize: 14
+            // Option names come from the catalogue: plain text, no mnemonic.
+            contentItem: Text {
+                leftPadding: check.mirrored ? check.indicator.width + check.spacing : 0
+                rightPadding: check.mirrored ? 0 : check.indicator.width + check.spacing
+                text: check.text
+                textFormat: Text.PlainText
+                font: check.font
+                color: check.enabled ? check.Material.foreground : check.Material.hintTextColor
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
             Accessible.name: text
             Accessible.onPressAction: field.togglePending(text)
             // The check mark follows `pending`, not the delegate's own toggle.
@@ -226,6 +239,7 @@ FocusScope {
     Component {
         id: choiceDelegate
         ItemDelegate {
+            id: choice
             required property var modelData
             required property int index
             width: ListView.view.width
@@ -233,6 +247,15 @@ FocusScope {
             text: String(modelData)
             highlighted: ListView.isCurrentItem && ListView.view.activeFocus
             font.pixelSize: 14
+            contentItem: Text {
+                text: choice.text
+                textFormat: Text.PlainText
+                font: choice.font
+                color: choice.enabled ? choice.Material.foreground : choice.Material.hintTextColor
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
             Accessible.name: text
             Accessible.onPressAction: field.choose(text)
             onClicked: field.choose(text)

@@ -1,0 +1,2 @@
+// Boost.JSON built from its headers with the fuzzer's instrumentation.
+#include <boost/json/src.hpp>

@@ -1,0 +1,166 @@
+#include "MosquittoBroker.h"
+#include "MqttTestClient.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+#include "utils/Durations.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+using namespace corvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Resident memory of this process in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+const char *const kFields[] = {"deviceIpAddresses",    "online",
+                               "authenticated",        "installedContainers",
+                               "runningContainers",    "deviceArch",
+                               "deviceVersion",        "deviceCapabilities",
+                               "processingContainers", "lockedContainers",
+                               "replicationRunning",   "screensAvailable",
+                               "screensSettings",      "replicationSource",
+                               "replicationEnabled"};
+
+} // namespace
+
+// The broker dies and comes back twenty times while the simulator keeps
+// publishing: the store must end with the device's last state, hold each
+// topic once, hear each publication once, and not grow.
+class TestDeviceChaos : public QObject
+{
+    Q_OBJECT
+
+    MosquittoBroker broker;
+    QProcess simulator;
+
+private slots:
+    void initTestCase()
+    {
+        setAppConfig(Configmodel{});
+        durations::subscribeSettle = 50ms;
+        durations::probeDelay = 100ms;
+        durations::reconnectRetry = 50ms;
+        durations::connackTimeout = 1000ms;
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        simulator.setProgram(CORVANE_BINARY_DIR "/bin/corvane-device-sim");
+        simulator.setArguments({"--port", QString::number(broker.port()), "--step-ms", "50"});
+        simulator.setStandardOutputFile(QProcess::nullDevice());
+        simulator.setStandardErrorFile(QProcess::nullDevice());
+        simulator.start();
+        QVERIFY(simulator.waitForStarted());
+    }
+
+    void cleanupTestCase()
+    {
+        ContainerService::instance().reset();
+        simulator.terminate();
+        simulator.waitForFinished(3000);
+    }
+
+    void brokerRestarts()
+    {
+        ContainerProvider store;
+        // Files the device's last payloads, as read by an independent subscriber, at the end.
+        ContainerProvider reference;
+        ContainerService &service = store.containerService();
+        // Every delivery of an errors message, counted beside the store's own listener.
+        QHash<QString, int> deliveries;
+        service.messageListeners.push_back([&deliveries](const ContainerService::Message &m) {
+            if (m.at(QStringLiteral("topic")) == QLatin1String("/corvane/_errors"))
+                ++deliveries[m.at(QStringLiteral("message"))];
+        });
+        const auto listenerCounts =
+            std::make_tuple(service.messageListeners.size(), service.connectionListeners.size(),
+                            service.connectingListeners.size());
+        service.ip = QStringLiteral("127.0.0.1");
+        service.maxConnectionAttempts = 16777215;
+        service.connect();
+        QTRY_VERIFY_WITH_TIMEOUT(store.connected(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.deviceArch(), QString("arm64"), 10000);
+
+        qint64 memoryAfterWarmUp = 0;
+        for (int round = 0; round < 20; ++round) {
+            // A command now and then, so the device publishes between the restarts.
+            store.startOrStop({"demo"}, round % 2 == 0);
+            broker.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!store.connected(), 10000);
+            QVERIFY(broker.start());
+            QTRY_VERIFY_WITH_TIMEOUT(store.connected(), 10000);
+            if (round == 4)
+                memoryAfterWarmUp = residentKiB();
+        }
+
+        // A last command, then what the device holds now, read by an independent subscriber.
+        MqttTestClient device;
+        QVERIFY(device.connect(broker.port()));
+        QVERIFY(device.subscribe("/corvane/#", 1));
+        const auto lastState = [&device] {
+            QHash<QString, QByteArray> last;
+            for (const auto &r : device.received())
+                if (r.topic.startsWith("/corvane/_"))
+                    last.insert(r.topic, r.payload);
+            return last;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(service.clientConnected(), 10000);
+        // The device is back once its retained state is there.
+        QTRY_VERIFY_WITH_TIMEOUT(lastState().contains("/corvane/_arch"), 10000);
+        store.startOrStop({"demo"}, true);
+        // The device's state as a fresh store files it.
+        // The fields where the store differs from it, empty when none does.
+        const auto differences = [&] {
+            const auto last = lastState();
+            if (!last.value("/corvane/_running").contains("demo"))
+                return QStringList{"the last command not yet answered"};
+            for (auto it = last.cbegin(); it != last.cend(); ++it)
+                reference.onMessage(it.key(), QString::fromLatin1(it.value()));
+            QStringList fields;
+            for (const char *field : kFields) {
+                if (store.property(field) != reference.property(field))
+                    fields << QString::fromLatin1(field);
+            }
+            return fields;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(differences(), QStringList(), 15000);
+
+        // Each topic held once by the connection that is up.
+        const QStringList held = service.client()->subscriptions();
+        QCOMPARE(QSet<QString>(held.cbegin(), held.cend()).size(), held.size());
+        QCOMPARE(QSet<QString>(held.cbegin(), held.cend()),
+                 QSet<QString>(ContainerService::deviceTopics().cbegin(),
+                               ContainerService::deviceTopics().cend()));
+        // No listener was added on the way.
+        QCOMPARE(std::make_tuple(service.messageListeners.size(),
+                                 service.connectionListeners.size(),
+                                 service.connectingListeners.size()),
+                 listenerCounts);
+        // One publication, one delivery: the second marker arrives after any repeat of the first.
+        QVERIFY(device.publish("/corvane/_errors", R"(["marker one"])", false));
+        QVERIFY(device.publish("/corvane/_errors", R"(["marker two"])", false));
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.value(R"(["marker two"])"), 1, 10000);
+        QCOMPARE(deliveries.value(R"(["marker one"])"), 1);
+
+        // Fifteen more restarts after the warm-up left memory where it was.
+        const qint64 growth = residentKiB() - memoryAfterWarmUp;
+        QVERIFY2(growth < 8 * 1024, qPrintable(QString("grew by %1 KiB").arg(growth)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceChaos)
+#include "test_device_chaos.moc"

@@ -1,0 +1,156 @@
+// The real window over a hostile catalogue and hostile device state: every
+// name, summary, section, licence and device text carries markup, entities,
+// mnemonics, right-to-left and combining characters, or great length.
+#include "MyApp.h"
+#include "Singletons.h"
+#include "home/ContainerImageProvider.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "utils/Assets.h"
+#include "utils/IconMap.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <boost/json.hpp>
+
+Q_IMPORT_QML_PLUGIN(CorvanePlugin)
+
+using namespace corvane;
+namespace json = boost::json;
+
+namespace {
+
+// Each text holds "zq" and its number, so the test finds every place it went.
+QStringList hostileTexts()
+{
+    return {
+        QStringLiteral("<b>zq0 bold</b>"),
+        QStringLiteral("<img src=\"file:///etc/hostname\">zq1"),
+        QStringLiteral("zq2 &amp; &lt;i&gt;"),
+        QStringLiteral("A&B zq3"),
+        QStringLiteral("zq4 ") + QString(300, QLatin1Char('W')),
+        QStringLiteral("zq5 \u202Eevil\u202C \u05E2\u05D1\u05E8\u05D9\u05EA"),
+        QStringLiteral("zq6 e\u0301\u0301\u0301 a\u0308"),
+        QStringLiteral("<a href=\"https://x.example\">zq7</a>"),
+    };
+}
+
+json::string jsonText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return json::string(json::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+QByteArray hostileCatalogue(const QStringList &texts)
+{
+    json::object catalogue;
+    for (const QString &text : texts) {
+        json::object entry;
+        entry["arch"] = json::array{"arm64"};
+        for (const char *key : {"dependencies.mandatory", "dependencies.recommended", "categories",
+                                "conflicts", "capabilities"})
+            entry[key] = json::array();
+        entry["versions"] = json::array{jsonText(text)};
+        entry["arch.specific"] = json::object{
+            {"arm64", json::object{{"public", false},
+                                   {"size", 1024},
+                                   {"versions", json::array{jsonText(text)}},
+                                   {"additionalterms", json::object{}}}}};
+        entry["license"] = jsonText(text);
+        entry["summary"] = jsonText(text);
+        entry["section"] = json::array{json::object{{"name", jsonText(text)},
+                                                    {"icon", "monitor"},
+                                                    {"subsection", jsonText(text)},
+                                                    {"subicon", "web"}}};
+        const QByteArray key = text.toUtf8();
+        catalogue[json::string_view(key.constData(), std::size_t(key.size()))] = std::move(entry);
+    }
+    return QByteArray::fromStdString(json::serialize(catalogue));
+}
+
+} // namespace
+
+class Hostile : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList texts READ texts CONSTANT)
+public:
+    explicit Hostile(ContainerProvider *store, QObject *parent = nullptr)
+        : QObject(parent), m_store(store)
+    {
+    }
+    QStringList texts() const { return hostileTexts(); }
+    // The device reports the same texts on its state topics.
+    Q_INVOKABLE void sendDeviceState()
+    {
+        const QStringList texts = hostileTexts();
+        json::array list;
+        for (const QString &text : texts)
+            list.push_back(jsonText(text));
+        const QString array = QString::fromUtf8(json::serialize(list));
+        json::object ip;
+        ip["zq-if"] = jsonText(texts.at(0));
+        m_store->onConnectionStatusChanged(true);
+        m_store->onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
+        m_store->onMessage(QStringLiteral("/corvane/_version"), texts.at(1));
+        m_store->onMessage(QStringLiteral("/corvane/_ip"), QString::fromUtf8(json::serialize(ip)));
+        m_store->onMessage(QStringLiteral("/corvane/_installed"), array);
+        m_store->onMessage(QStringLiteral("/corvane/_running"), array);
+        m_store->onMessage(QStringLiteral("/corvane/_screens_available"), array);
+        m_store->onMessage(QStringLiteral("/corvane/_errors"), array);
+    }
+
+private:
+    ContainerProvider *m_store;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+        registerIconFonts();
+        const QString path = m_dir.filePath(QStringLiteral("catalogue.json"));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(hostileCatalogue(hostileTexts()));
+        out.close();
+        Configmodel config;
+        config.dataUrl = path;
+        config.versionUrl = QString(); // no update check from here
+        setAppConfig(config);
+
+        m_app = new MyApp(this);
+        m_app->setExitHandler([](int) {});
+        setQmlApp(m_app);
+        setQmlStore(m_app->containerProvider());
+        registerQmlSingletons();
+        static Hostile *hostile = new Hostile(m_app->containerProvider(), this);
+        qmlRegisterSingletonType<Hostile>(
+            "HostileTest", 1, 0, "Hostile", [](QQmlEngine *, QJSEngine *) -> QObject * {
+                QJSEngine::setObjectOwnership(hostile, QJSEngine::CppOwnership);
+                return hostile;
+            });
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->addImageProvider(QStringLiteral("container"),
+                                 new ContainerImageProvider(m_app->containerProvider()));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    MyApp *m_app = nullptr;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(test_hostile_text, Setup)
+
+#include "setup.moc"
