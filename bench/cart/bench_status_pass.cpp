@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 using namespace corvane;
 
@@ -92,9 +94,80 @@ BENCHMARK(BM_StatusPass)
 
 BENCHMARK(BM_StatusPassDoublingRatio)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// bench/run.sh: an "_installed" message of 50 names, from the device to the
+// store's notification, into catalogues of 2,000 and 4,000 entries in turns.
+// The names alternate between two sets, so every message changes 100 entries.
+int interleaved(int rounds)
+{
+    struct Sized
+    {
+        ContainerProvider store;
+        QString payloads[2];
+        std::vector<double> times;
+        qint64 rowsSignalled = 0;
+        int messages = 0;
+    };
+    Sized sizes[2];
+    const int counts[2] = {2000, 4000};
+    for (int s = 0; s < 2; ++s) {
+        setUp(sizes[s].store, counts[s]);
+        for (int p = 0; p < 2; ++p) {
+            QStringList names;
+            for (int k = 0; k < 50; ++k)
+                names << QStringLiteral("\"container-%1\"").arg(k * 7 + p * 3 + 1);
+            sizes[s].payloads[p] =
+                QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
+        }
+        Sized *sized = &sizes[s];
+        QObject::connect(sized->store.displayedModel(), &QAbstractItemModel::dataChanged,
+                         [sized](const QModelIndex &from, const QModelIndex &to) {
+                             sized->rowsSignalled += to.row() - from.row() + 1;
+                         });
+    }
+    const QString topic = QStringLiteral("/corvane/_installed");
+    double unchanged = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (Sized &sized : sizes) {
+            const auto start = std::chrono::steady_clock::now();
+            sized.store.onMessage(topic, sized.payloads[r % 2]);
+            sized.times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            if (r > 0)
+                ++sized.messages;
+            else
+                sized.rowsSignalled = 0; // the first message replaces the fixture's list
+        }
+    }
+    // The same value again: nothing to signal.
+    const qint64 before = sizes[0].rowsSignalled;
+    const auto start = std::chrono::steady_clock::now();
+    sizes[0].store.onMessage(topic, sizes[0].payloads[(rounds - 1) % 2]);
+    unchanged =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("message_2000_ms %.4f\nmessage_4000_ms %.4f\nrows_per_message %.1f\n"
+                "rows_unchanged_message %lld\nunchanged_message_ms %.4f\n",
+                median(sizes[0].times), median(sizes[1].times),
+                sizes[0].messages ? double(before) / sizes[0].messages : 0.0,
+                static_cast<long long>(sizes[0].rowsSignalled - before), unchanged);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0)
+        return interleaved(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

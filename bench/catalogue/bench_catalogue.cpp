@@ -7,11 +7,16 @@
 #include "utils/Gzip.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 
 using namespace corvane;
@@ -50,10 +55,10 @@ struct Generated
     std::vector<std::string> pictures; // the picture texts, in entry order
 };
 
-const Generated &generated(int count)
+const Generated &generated(int count, bool withPictures = true)
 {
-    static std::map<int, Generated> cache;
-    auto it = cache.find(count);
+    static std::map<std::pair<int, bool>, Generated> cache;
+    auto it = cache.find({count, withPictures});
     if (it != cache.end())
         return it->second;
     static const std::vector<std::string> pictures = shippedPictureTexts();
@@ -83,7 +88,8 @@ const Generated &generated(int count)
             section.push_back(json::object{{"name", kSections[(i + 3) % 8]}, {"icon", "build"}});
         const std::string &picture = pictures[std::size_t(i) % pictures.size()];
         g.pictures.push_back(picture);
-        doc[name] = json::object{
+        json::object &entry = doc[name].emplace_object();
+        entry = json::object{
             {"arch", arch},
             {"summary", "A generated container for the benchmark"},
             {"description",
@@ -100,9 +106,13 @@ const Generated &generated(int count)
             {"arch.specific", records},
             {"created_at", "2024-05-01T10:00:00Z"},
         };
+        if (!withPictures)
+            entry.erase("picture");
     }
+    if (!withPictures)
+        g.pictures.clear();
     g.text = json::serialize(doc);
-    return cache.emplace(count, std::move(g)).first->second;
+    return cache.emplace(std::make_pair(count, withPictures), std::move(g)).first->second;
 }
 
 void BM_PictureReference(benchmark::State &state)
@@ -241,9 +251,78 @@ BENCHMARK(BM_FilterChain)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMic
 BENCHMARK(BM_PlainFilters)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterChainSection)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// bench/run.sh: a load of 2,000 entries and the bare decoding of their pictures,
+// in turns, so a busy machine slows both alike.
+int interleaved(int rounds)
+{
+    const Generated &g = generated(2000);
+    std::vector<double> load, reference;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            auto store = std::make_unique<ContainerProvider>();
+            QString error;
+            store->setCatalogue(ContainerService::parseCatalogue(g.text, &error));
+            load.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        clock.restart();
+        std::vector<QByteArray> kept;
+        kept.reserve(g.pictures.size());
+        for (const std::string &text : g.pictures) {
+            const auto bytes = QByteArray::fromBase64Encoding(
+                QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                QByteArray::AbortOnBase64DecodingErrors);
+            kept.push_back(gunzip(*bytes, 16 * 1024 * 1024).value_or(QByteArray()));
+        }
+        reference.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("catalogue_load_ms %.3f\npicture_decode_ms %.3f\n", median(load),
+                median(reference));
+    return 0;
+}
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// bench/run.sh: heap held by 2,000 entries read from a catalogue without pictures,
+// against the JSON text of those entries.
+int entryMemory()
+{
+    const Generated &g = generated(2000, false);
+    malloc_trim(0);
+    const qint64 before = heapInUse();
+    QString error;
+    auto entries = ContainerService::parseCatalogue(g.text, &error);
+    const qint64 entriesOnly = heapInUse() - before;
+    ContainerProvider store;
+    store.setCatalogue(std::move(entries));
+    const qint64 withStore = heapInUse() - before;
+    std::printf("entry_bytes %.1f\nstore_entry_bytes %.1f\njson_entry_bytes %.1f\n",
+                double(entriesOnly) / 2000, double(withStore) / 2000, double(g.text.size()) / 2000);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0)
+        return interleaved(std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--entry-memory") == 0)
+        return entryMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -31,7 +31,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
@@ -241,6 +244,31 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "grid shows %d of %d entries\n", fixture.grid->property("count").toInt(),
                  int(store->containers().size()));
 
+    if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
+        // bench/run.sh: a keystroke to its frame, then a frame of the unchanged
+        // window, in turns; medians of both.
+        std::vector<double> keys, frames;
+        const int all = fixture.grid->property("count").toInt();
+        bool typed = false;
+        for (int r = 0; r < std::atoi(argv[2]); ++r) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7);
+            waitForFrame(fixture.window);
+            keys.push_back(double(clock.nsecsElapsed()) / 1e6);
+            typed = !typed;
+            if (typed == (fixture.grid->property("count").toInt() == all))
+                return 2;
+            clock.restart();
+            waitForFrame(fixture.window);
+            frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::sort(frames.begin(), frames.end());
+        std::printf("keystroke_ms %.3f\nframe_ms %.3f\n", keys[keys.size() / 2],
+                    frames[frames.size() / 2]);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,14 +1,20 @@
 // Cold start to first frame: starts the launcher exactly as main does and, when
 // the window has swapped its first frame, prints the time since the process
 // was created (kernel start time, so loading the libraries counts too) and exits.
+// With `--grid` it waits instead for the first frame drawn after the catalogue
+// reached the grid. An optional last argument is the asset bundle to use.
 #include "MyApp.h"
 #include "Startup.h"
+#include "providers/ContainerProvider.h"
+#include "utils/Assets.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -37,17 +43,40 @@ double msSinceProcessStart()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    bool grid = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--grid") == 0)
+            grid = true;
+        else
+            corvane::Assets::setRoot(QString::fromLocal8Bit(argv[i]));
+    }
     corvane::Launcher launcher;
     if (const int failed = corvane::startLauncher(launcher))
         return failed;
     launcher.root->setExitHandler([](int) {});
+    // Set on the GUI thread once the catalogue is in the store; a frame whose
+    // scene was synchronised after that shows the grid.
+    static std::atomic<bool> loaded{!grid};
+    static std::atomic<bool> syncedLoaded{!grid};
+    QObject::connect(launcher.root->containerProvider(),
+                     &corvane::ContainerProvider::containersLoaded, &app, [] { loaded = true; });
     QObject::connect(
-        launcher.window, &QQuickWindow::frameSwapped, &app,
+        launcher.window, &QQuickWindow::beforeSynchronizing, launcher.window,
         [] {
+            if (loaded)
+                syncedLoaded = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        launcher.window, &QQuickWindow::frameSwapped, launcher.window,
+        [] {
+            if (!syncedLoaded)
+                return;
             std::printf("first frame: %.0f ms after process start\n", msSinceProcessStart());
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         },
-        Qt::SingleShotConnection);
+        Qt::DirectConnection);
     return app.exec();
 }

@@ -24,9 +24,16 @@ constexpr int kNewReleaseDays = 90;
                              .arg(QLatin1StringView(key), QLatin1StringView(expected)));
 }
 
+QString text(const json::string &s, StringPool *pool)
+{
+    if (pool)
+        return pool->text(std::string_view(s.data(), s.size()));
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
 QString text(const json::string &s)
 {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return text(s, nullptr);
 }
 
 const json::value *member(const json::object &object, const char *key)
@@ -35,23 +42,24 @@ const json::value *member(const json::object &object, const char *key)
     return it == object.end() ? nullptr : &it->value();
 }
 
-QString requiredString(const json::object &object, const char *key)
+QString requiredString(const json::object &object, const char *key, StringPool *pool = nullptr)
 {
     const json::value *v = member(object, key);
     if (!v || !v->is_string())
         invalid(key, "a string");
-    return text(v->get_string());
+    return text(v->get_string(), pool);
 }
 
 // Absent and null both count as absent.
-std::optional<QString> optionalString(const json::object &object, const char *key)
+std::optional<QString> optionalString(const json::object &object, const char *key,
+                                      StringPool *pool = nullptr)
 {
     const json::value *v = member(object, key);
     if (!v || v->is_null())
         return std::nullopt;
     if (!v->is_string())
         invalid(key, "a string or null");
-    return text(v->get_string());
+    return text(v->get_string(), pool);
 }
 
 void checkOptionalBool(const json::object &object, const char *key)
@@ -61,7 +69,7 @@ void checkOptionalBool(const json::object &object, const char *key)
         invalid(key, "a boolean or null");
 }
 
-QStringList stringArray(const json::value &value, const char *key)
+QStringList stringArray(const json::value &value, const char *key, StringPool *pool = nullptr)
 {
     if (!value.is_array())
         invalid(key, "an array of strings");
@@ -72,17 +80,18 @@ QStringList stringArray(const json::value &value, const char *key)
         // Every element ends up in a text list, so a non-string cannot be held.
         if (!element.is_string())
             invalid(key, "an array of strings");
-        list.append(text(element.get_string()));
+        list.append(text(element.get_string(), pool));
     }
-    return list;
+    return pool ? pool->list(list) : list;
 }
 
-QStringList requiredStringArray(const json::object &object, const char *key)
+QStringList requiredStringArray(const json::object &object, const char *key,
+                                StringPool *pool = nullptr)
 {
     const json::value *v = member(object, key);
     if (!v)
         invalid(key, "an array of strings");
-    return stringArray(*v, key);
+    return stringArray(*v, key, pool);
 }
 
 // ISO 8601 date or date-time; no zone designator means local time.
@@ -106,6 +115,34 @@ QDateTime parseCreatedAt(const QString &value)
 
 } // namespace
 
+QString StringPool::text(std::string_view utf8)
+{
+    const QByteArray key = QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size()));
+    if (const auto it = m_texts.constFind(key); it != m_texts.cend())
+        return *it;
+    QString value = QString::fromUtf8(key);
+    m_texts.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), value);
+    return value;
+}
+
+QStringList StringPool::list(const QStringList &list)
+{
+    if (list.isEmpty())
+        return {};
+    return *m_lists.insert(list);
+}
+
+QByteArray decodePicture(const QByteArray &pictureText)
+{
+    if (pictureText.isEmpty())
+        return {};
+    const auto decoded =
+        QByteArray::fromBase64Encoding(pictureText, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    return gunzip(*decoded, kMaxPictureBytes).value_or(QByteArray());
+}
+
 CatalogueError::CatalogueError(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
@@ -117,16 +154,16 @@ CategoryData CategoryData::FromManual(const QString &name, const QString &iconNa
             IconMap::FromString(u"question_answer")};
 }
 
-CategoryData CategoryData::FromDynamic(const json::object &section)
+CategoryData CategoryData::FromDynamic(const json::object &section, StringPool *pool)
 {
     CategoryData data;
-    data.name = requiredString(section, "name");
+    data.name = requiredString(section, "name", pool);
     data.icon = IconMap::FromString(requiredString(section, "icon"));
     const json::value *sub = member(section, "subsection");
     if (sub) {
         if (!sub->is_string())
             invalid("subsection", "a string");
-        data.subsection = text(sub->get_string());
+        data.subsection = text(sub->get_string(), pool);
         data.subicon = IconMap::FromString(requiredString(section, "subicon"));
     } else {
         data.subicon = IconMap::FromString(u"question_answer");
@@ -134,7 +171,8 @@ CategoryData CategoryData::FromDynamic(const json::object &section)
     return data;
 }
 
-ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::object &record)
+ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::object &record,
+                                                                StringPool *pool)
 {
     ContainerModelArchSpecific r;
     checkOptionalBool(record, "public");
@@ -146,7 +184,7 @@ ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::obje
         invalid("size", "an integer");
     }
     r.size = size->get_int64();
-    r.versions = requiredStringArray(record, "versions");
+    r.versions = requiredStringArray(record, "versions", pool);
     const json::value *terms = member(record, "additionalterms");
     if (!terms || !terms->is_object())
         invalid("additionalterms", "an object");
@@ -155,9 +193,9 @@ ContainerModelArchSpecific ContainerModelArchSpecific::fromJson(const json::obje
             invalid("additionalterms", "an object of strings");
         r.additionalTerms.append(
             {QString::fromUtf8(term.key().data(), qsizetype(term.key().size())),
-             text(term.value().get_string())});
+             text(term.value().get_string(), pool)});
     }
-    r.sources = optionalString(record, "sources");
+    r.sources = optionalString(record, "sources", pool);
     return r;
 }
 
@@ -166,16 +204,17 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
     return fromJson(entry, std::string_view());
 }
 
-ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_view pictureOutside)
+ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_view pictureOutside,
+                                        StringPool *pool)
 {
     ContainerModel c;
     c.name = requiredString(entry, "name");
     checkOptionalBool(entry, "isRunning");
     checkOptionalBool(entry, "doesExist");
-    c.arch = requiredStringArray(entry, "arch");
-    c.summary = optionalString(entry, "summary");
-    c.description = optionalString(entry, "description");
-    c.video = optionalString(entry, "video");
+    c.arch = requiredStringArray(entry, "arch", pool);
+    c.summary = optionalString(entry, "summary", pool);
+    c.description = optionalString(entry, "description", pool);
+    c.video = optionalString(entry, "video", pool);
 
     // The picture text is only read here and decoded below; it is not kept.
     std::string_view pictureText;
@@ -185,13 +224,13 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
         pictureText = pictureOutside.data() ? pictureOutside : std::string_view(v->get_string());
     }
 
-    c.mandatoryDependencies = requiredStringArray(entry, "dependencies.mandatory");
-    c.recommendedDependencies = requiredStringArray(entry, "dependencies.recommended");
-    c.categories = requiredStringArray(entry, "categories");
-    c.conflicts = requiredStringArray(entry, "conflicts");
-    c.license = optionalString(entry, "license");
-    c.capabilities = requiredStringArray(entry, "capabilities");
-    c.versions = requiredStringArray(entry, "versions");
+    c.mandatoryDependencies = requiredStringArray(entry, "dependencies.mandatory", pool);
+    c.recommendedDependencies = requiredStringArray(entry, "dependencies.recommended", pool);
+    c.categories = requiredStringArray(entry, "categories", pool);
+    c.conflicts = requiredStringArray(entry, "conflicts", pool);
+    c.license = optionalString(entry, "license", pool);
+    c.capabilities = requiredStringArray(entry, "capabilities", pool);
+    c.versions = requiredStringArray(entry, "versions", pool);
 
     if (const json::value *sections = member(entry, "section")) {
         if (!sections->is_array())
@@ -199,7 +238,7 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
         for (const json::value &element : sections->get_array()) {
             if (!element.is_object())
                 invalid("section", "an array of objects");
-            c.section.append(CategoryData::FromDynamic(element.get_object()));
+            c.section.append(CategoryData::FromDynamic(element.get_object(), pool));
         }
     } else {
         c.section.append(CategoryData::FromManual(QStringLiteral("Misc"),
@@ -214,8 +253,9 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
             if (!record.value().is_object())
                 invalid("arch.specific", "an object of objects");
             c.archSpecific.append(
-                {QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
-                 ContainerModelArchSpecific::fromJson(record.value().get_object())});
+                {pool ? pool->text(std::string_view(record.key().data(), record.key().size()))
+                      : QString::fromUtf8(record.key().data(), qsizetype(record.key().size())),
+                 ContainerModelArchSpecific::fromJson(record.value().get_object(), pool)});
         }
     }
 
@@ -233,24 +273,22 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
         if (days < kNewReleaseDays) {
             c.isNewRelease = true;
             c.categories.append(QStringLiteral("new releases"));
+            if (pool)
+                c.categories = pool->list(c.categories);
             c.section.append(CategoryData::FromManual(QStringLiteral("New Releases"),
                                                       QStringLiteral("new_releases")));
         }
     }
 
-    if (!pictureText.empty()) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-            QByteArray::fromRawData(pictureText.data(), qsizetype(pictureText.size())),
-            QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            c.pictureBytes = gunzip(*decoded, kMaxPictureBytes).value_or(QByteArray());
-    }
+    // Kept as it stands; decodePicture turns it into the image file when shown.
+    if (!pictureText.empty())
+        c.pictureText = QByteArray(pictureText.data(), qsizetype(pictureText.size()));
 
-    if (c.description)
+    if (c.description && c.description->contains(QStringLiteral("\\\\n")))
         c.description->replace(QStringLiteral("\\\\n"), QStringLiteral("\n"));
 
     if (const json::value *superseded = member(entry, "supersededby"))
-        c.supersededBy = stringArray(*superseded, "supersededby");
+        c.supersededBy = stringArray(*superseded, "supersededby", pool);
     return c;
 }
 

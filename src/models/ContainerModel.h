@@ -3,7 +3,9 @@
 #include "utils/IconMap.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,24 @@ inline bool containsExact(const QStringList &list, const QString &text)
     return false;
 }
 
+// Texts and text lists that repeat across a catalogue (architectures, versions,
+// licences, section names, whole version lists) are kept once and shared by
+// every entry that has them; one pool lives for one load.
+class StringPool
+{
+public:
+    QString text(std::string_view utf8);
+    QStringList list(const QStringList &list);
+
+private:
+    QHash<QByteArray, QString> m_texts;
+    QSet<QStringList> m_lists;
+};
+
+// The picture of an entry from its catalogue text: Base64, then gzip. Empty when
+// either step fails (the screens then show the configured placeholder).
+QByteArray decodePicture(const QByteArray &pictureText);
+
 // A section reference of a catalogue entry.
 struct CategoryData
 {
@@ -49,8 +69,8 @@ struct CategoryData
     IconGlyph subicon;
 
     static CategoryData FromManual(const QString &name, const QString &iconName);
-    static CategoryData
-    FromDynamic(const boost::json::object &section); // throws on a bad reference
+    static CategoryData FromDynamic(const boost::json::object &section,
+                                    StringPool *pool = nullptr); // throws on a bad reference
 };
 
 // One member of "arch.specific".
@@ -62,7 +82,8 @@ struct ContainerModelArchSpecific
     QList<std::pair<QString, QString>> additionalTerms; // title -> address, document order
     std::optional<QString> sources;
 
-    static ContainerModelArchSpecific fromJson(const boost::json::object &record); // throws
+    static ContainerModelArchSpecific fromJson(const boost::json::object &record,
+                                               StringPool *pool = nullptr); // throws
 };
 
 // One catalogue entry. Owned by the store's `containers`; every other list
@@ -85,8 +106,10 @@ struct ContainerModel
     QList<std::pair<QString, ContainerModelArchSpecific>> archSpecific; // document order
     QStringList supersededBy;
 
-    // Decoded once when read (Base64 -> gzip -> image file bytes); empty when none.
-    QByteArray pictureBytes;
+    // The picture as the catalogue gives it (Base64 of gzip). It is decoded only
+    // when a screen shows it: most pictures of a large catalogue are never seen,
+    // and the text is smaller than the image file it holds.
+    QByteArray pictureText;
     bool isNewRelease = false;
 
     // Status, ruled by the cart and status pass.
@@ -96,11 +119,18 @@ struct ContainerModel
     bool isSupported = true;
     QStringList statusMessages; // insertion-ordered, no repeats
     bool beingInstalled = false;
+    // A status field changed and the list models have not told their views yet.
+    bool statusChanged = false;
 
     static ContainerModel fromJson(const boost::json::object &entry); // throws on an invalid entry
     // The same, with the "picture" text held outside the object (the object holds an
     // empty string in its place); a null view means the object's own text.
-    static ContainerModel fromJson(const boost::json::object &entry, std::string_view pictureText);
+    static ContainerModel fromJson(const boost::json::object &entry, std::string_view pictureText,
+                                   StringPool *pool = nullptr);
+
+    // The image file bytes of the picture; empty when there is none or it does not decode.
+    QByteArray pictureBytes() const { return decodePicture(pictureText); }
+    bool hasPicture() const { return !pictureText.isEmpty(); }
 
     const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
     template <typename Test> bool trueForAnyArch(const QStringList &architectures, Test test) const

@@ -28,9 +28,9 @@ QVariant ContainerListModel::data(const QModelIndex &index, int role) const
     case LicenseRole:
         return c.license.value_or(QString());
     case PictureRole:
-        return c.pictureBytes.isEmpty() ? QString()
-                                        : QStringLiteral("image://container/") +
-                                              QString::fromLatin1(QUrl::toPercentEncoding(c.name));
+        return !c.hasPicture() ? QString()
+                               : QStringLiteral("image://container/") +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(c.name));
     case InCartRole:
         return c.inCart;
     case IsInstalledRole:
@@ -215,13 +215,34 @@ void ContainerListModel::setEntries(const QList<ContainerModel *> &target)
         emit countChanged();
 }
 
+namespace {
+const QList<int> kStatusRoles{
+    ContainerListModel::InCartRole,         ContainerListModel::IsInstalledRole,
+    ContainerListModel::IsSupportedRole,    ContainerListModel::BeingInstalledRole,
+    ContainerListModel::StatusMessagesRole, ContainerListModel::SelectedVersionRole};
+} // namespace
+
 void ContainerListModel::refreshStatus()
 {
     if (m_entries.isEmpty())
         return;
-    emit dataChanged(index(0), index(count() - 1),
-                     {InCartRole, IsInstalledRole, IsSupportedRole, BeingInstalledRole,
-                      StatusMessagesRole, SelectedVersionRole});
+    emit dataChanged(index(0), index(count() - 1), kStatusRoles);
+}
+
+void ContainerListModel::refreshChanged()
+{
+    const int rows = count();
+    for (int row = 0; row < rows;) {
+        if (!m_entries[row]->statusChanged) {
+            ++row;
+            continue;
+        }
+        int last = row;
+        while (last + 1 < rows && m_entries[last + 1]->statusChanged)
+            ++last;
+        emit dataChanged(index(row), index(last), kStatusRoles);
+        row = last + 1;
+    }
 }
 
 } // namespace corvane

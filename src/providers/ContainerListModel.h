@@ -53,6 +53,9 @@ public:
     void setEntries(const QList<ContainerModel *> &entries, const QList<int> &ranks);
     // The entries' status fields changed: tell the views, rows stay.
     void refreshStatus();
+    // The same for the entries whose `statusChanged` is set only: one dataChanged
+    // per run of such rows.
+    void refreshChanged();
 
 signals:
     void countChanged();

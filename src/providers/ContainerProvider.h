@@ -5,6 +5,8 @@
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
 #include "providers/InstallPlan.h"
+#include "providers/PictureIndex.h"
+#include "providers/StatusIndex.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
@@ -47,6 +49,8 @@ public:
 
     ContainerService &containerService() const { return *m_containerService; }
     AsyncLock &statusLock() { return m_statusLock; }
+    // The entries' pictures by name, for image providers on other threads.
+    std::shared_ptr<const PictureIndex> pictureIndex() const { return m_pictures; }
 
     QObject *context() const { return m_context; }
     void setContext(QObject *context);
@@ -110,6 +114,22 @@ private:
     ContainerListModel m_cartList;
     int m_cartCount = 0;
     void cartStatusChanged();
+    // The status pass's inputs as numbers, built once per catalogue.
+    StatusIndex m_statusIndex;
+    // What the last status pass read: a device message that changes none of it
+    // needs no pass.
+    struct StatusInputs
+    {
+        quint64 catalogue = 0; // m_catalogueGeneration
+        QStringList installed, processing, capabilities, architectures;
+        std::vector<char> cart;
+    };
+    StatusInputs m_lastStatusInputs;
+    quint64 m_catalogueGeneration = 1;
+    bool statusInputsChanged() const;
+    void rememberStatusInputs();
+    // Tells the list models about the entries whose status changed.
+    void publishStatusChanges();
 
     // ---- catalogue and category tree (ContainerProvider_catalogue.cpp) ----
     Q_PROPERTY(corvane::ContainerListModel *containers READ containersModel CONSTANT FINAL)
@@ -147,6 +167,7 @@ private:
     bool m_isLoading = true;
     Categories m_categories;
     QVariantList m_categoryTree;
+    std::shared_ptr<PictureIndex> m_pictures = std::make_shared<PictureIndex>();
     void rebuildCategoryTree();
 
     // ---- commands to the device (ContainerProvider_commands.cpp) ----

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringBuilder>
 
+#include <vector>
+
 namespace corvane {
 
 QString ContainerProvider::getSafeArchitecture(const ContainerModel &entry) const
@@ -47,7 +49,8 @@ void ContainerProvider::setSelectedVersion(int cartRow, const QString &version)
     if (!entry)
         return;
     entry->selectedVersion = version;
-    m_cartList.refreshStatus();
+    entry->statusChanged = true;
+    publishStatusChanges();
 }
 
 bool ContainerProvider::cartHasInstallable() const
@@ -78,6 +81,7 @@ void ContainerProvider::addToCart(const QString &name)
         if (entry.inCart || installed.contains(entry.name) || cartNameKey(entry.name) != key)
             continue;
         entry.inCart = true;
+        entry.statusChanged = true;
         const ContainerModelArchSpecific *record =
             entry.getArchSpecific(getSafeArchitecture(entry));
         entry.selectedVersion = record && record->versions.contains(m_deviceVersion)
@@ -100,6 +104,7 @@ void ContainerProvider::removeFromCartByName(const QString &name)
             continue;
         // Only this entry leaves; what it brought in stays, and so does its version.
         entry->inCart = false;
+        entry->statusChanged = true;
         cartStatusChanged();
         refreshCart();
         notify();
@@ -122,6 +127,7 @@ void ContainerProvider::refreshCart()
 void ContainerProvider::clearCart()
 {
     for (const auto &entry : m_containers) {
+        entry->statusChanged |= entry->inCart || entry->selectedVersion.has_value();
         entry->inCart = false;
         entry->selectedVersion.reset();
     }
@@ -132,63 +138,89 @@ void ContainerProvider::clearCart()
 
 void ContainerProvider::updateContainerStatus()
 {
-    // One table of what is known about each name, so every name costs one
-    // lookup and the pass stays linear in the catalogue.
+    // Flags per name number: the device's lists cost one lookup per name they
+    // hold, and each entry reads its flags by number, so the pass stays linear.
     enum : quint8 { Installed = 1, Processing = 2, Selected = 4 };
-    QHash<QString, quint8> known;
-    known.reserve(m_installedContainers.size() + m_processingContainers.size() + m_cartCount);
-    for (const QString &name : std::as_const(m_installedContainers))
-        known[name] |= Installed;
-    for (const QString &name : std::as_const(m_processingContainers))
-        known[name] |= Processing;
+    std::vector<quint8> flags(std::size_t(m_statusIndex.nameCount()), 0);
+    const auto mark = [&](const QStringList &names, quint8 flag) {
+        for (const QString &name : names) {
+            if (const int id = m_statusIndex.idOf(name); id >= 0)
+                flags[std::size_t(id)] |= flag;
+        }
+    };
+    mark(m_installedContainers, Installed);
+    mark(m_processingContainers, Processing);
     int inCart = 0;
-    for (const auto &entry : m_containers) {
-        if (entry->inCart) {
-            known[entry->name] |= Selected;
+    for (std::size_t i = 0; i < m_containers.size(); ++i) {
+        if (m_containers[i]->inCart) {
+            flags[std::size_t(m_statusIndex.nameId[i])] |= Selected;
             ++inCart;
         }
     }
     // A new catalogue arrives with an empty cart and runs this pass.
     assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
-    QSet<QString> capabilities;
-    for (const QString &capability : std::as_const(m_deviceCapabilities))
-        capabilities.insert(cartNameKey(capability));
-    // Entries repeat a few capability spellings: each is normalised once per pass.
-    QHash<QString, bool> offered;
-    const auto isOffered = [&](const QString &capability) {
-        auto it = offered.constFind(capability);
-        if (it == offered.cend())
-            it = offered.insert(capability, capabilities.contains(cartNameKey(capability)));
-        return *it;
-    };
+
+    // Which of the catalogue's capability texts the device offers (name match).
+    std::vector<char> offered(std::size_t(m_statusIndex.capabilities.size()), 0);
+    if (!m_deviceCapabilities.isEmpty()) {
+        QSet<QString> capabilities;
+        for (const QString &capability : std::as_const(m_deviceCapabilities))
+            capabilities.insert(cartNameKey(capability));
+        for (qsizetype c = 0; c < m_statusIndex.capabilities.size(); ++c)
+            offered[std::size_t(c)] =
+                capabilities.contains(cartNameKey(m_statusIndex.capabilities[c]));
+    }
 
     // The messages read only the device lists and the in-cart names, never the
     // flags set here, so one walk gives the final result.
     QStringList messages;
-    for (const auto &entry : m_containers) {
-        ContainerModel &f = *entry;
-        if (!capabilities.isEmpty()) {
-            for (const QString &capability : std::as_const(f.capabilities)) {
-                if (capability.isEmpty())
-                    continue;
+    for (std::size_t i = 0; i < m_containers.size(); ++i) {
+        ContainerModel &f = *m_containers[i];
+        bool changed = false;
+        if (!m_deviceCapabilities.isEmpty() && f.isSupported) {
+            for (int k = m_statusIndex.capabilityStart[i]; k < m_statusIndex.capabilityStart[i + 1];
+                 ++k) {
+                const int capability = m_statusIndex.capabilityIds[std::size_t(k)];
                 // Only ever to false: a later report does not make it supported again.
-                if (!isOffered(capability)) {
+                if (capability >= 0 && !offered[std::size_t(capability)]) {
                     f.isSupported = false;
+                    changed = true;
                     break;
                 }
             }
         }
-        const quint8 self = known.value(f.name);
-        f.isInstalled = self & Installed;
-        f.beingInstalled = self & Processing;
+        const quint8 self = flags[std::size_t(m_statusIndex.nameId[i])];
+        if (f.isInstalled != bool(self & Installed) ||
+            f.beingInstalled != bool(self & Processing)) {
+            f.isInstalled = self & Installed;
+            f.beingInstalled = self & Processing;
+            changed = true;
+        }
+
+        const int firstConflict = m_statusIndex.conflictStart[i];
+        const int endConflict = m_statusIndex.conflictStart[i + 1];
+        bool anyMessage = f.inCart;
+        for (int k = firstConflict; k < endConflict && !anyMessage; ++k)
+            anyMessage = flags[std::size_t(m_statusIndex.conflictIds[std::size_t(k)])] != 0;
+        if (!anyMessage) {
+            if (!f.statusMessages.isEmpty()) {
+                f.statusMessages.clear();
+                changed = true;
+            }
+            f.statusChanged |= changed;
+            continue;
+        }
 
         messages.clear();
         const auto add = [&messages](QString message) {
             if (!messages.contains(message))
                 messages.append(std::move(message));
         };
-        for (const QString &conflict : std::as_const(f.conflicts)) {
-            const quint8 other = known.value(conflict);
+        for (int k = firstConflict; k < endConflict; ++k) {
+            const quint8 other = flags[std::size_t(m_statusIndex.conflictIds[std::size_t(k)])];
+            if (!other)
+                continue;
+            const QString &conflict = f.conflicts[k - firstConflict];
             if (other & Installed)
                 add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
             if (other & Processing)
@@ -209,13 +241,53 @@ void ContainerProvider::updateContainerStatus()
                 add(f.name % QLatin1String(" is not compatible with your device."));
         }
         // Most passes change nothing: keep the entry's list rather than churn memory.
-        if (messages != f.statusMessages)
+        if (messages != f.statusMessages) {
             f.statusMessages = messages;
+            changed = true;
+        }
+        f.statusChanged |= changed;
     }
 
-    m_all.refreshStatus();
-    m_displayed.refreshStatus();
-    m_cartList.refreshStatus();
+    rememberStatusInputs();
+    publishStatusChanges();
+}
+
+bool ContainerProvider::statusInputsChanged() const
+{
+    const StatusInputs &last = m_lastStatusInputs;
+    if (last.catalogue != m_catalogueGeneration || last.cart.size() != m_containers.size())
+        return true;
+    // Unchanged lists share their data with the copies: comparing them is cheap.
+    if (last.installed != m_installedContainers || last.processing != m_processingContainers ||
+        last.capabilities != m_deviceCapabilities || last.architectures != m_deviceArchitectures)
+        return true;
+    for (std::size_t i = 0; i < m_containers.size(); ++i) {
+        if (bool(last.cart[i]) != m_containers[i]->inCart)
+            return true;
+    }
+    return false;
+}
+
+void ContainerProvider::rememberStatusInputs()
+{
+    StatusInputs &last = m_lastStatusInputs;
+    last.catalogue = m_catalogueGeneration;
+    last.installed = m_installedContainers;
+    last.processing = m_processingContainers;
+    last.capabilities = m_deviceCapabilities;
+    last.architectures = m_deviceArchitectures;
+    last.cart.resize(m_containers.size());
+    for (std::size_t i = 0; i < m_containers.size(); ++i)
+        last.cart[i] = m_containers[i]->inCart;
+}
+
+void ContainerProvider::publishStatusChanges()
+{
+    m_all.refreshChanged();
+    m_displayed.refreshChanged();
+    m_cartList.refreshChanged();
+    for (const auto &entry : m_containers)
+        entry->statusChanged = false;
 }
 
 void ContainerProvider::cartStatusChanged()
@@ -224,9 +296,7 @@ void ContainerProvider::cartStatusChanged()
     for (const auto &entry : m_containers)
         count += entry->inCart ? 1 : 0;
     assign(m_cartCount, count, &ContainerProvider::cartCountChanged);
-    m_all.refreshStatus();
-    m_displayed.refreshStatus();
-    m_cartList.refreshStatus();
+    publishStatusChanges();
 }
 
 } // namespace corvane

@@ -33,6 +33,9 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     // 1. The new entries; the old ones live until every list has let go of them.
     std::vector<std::unique_ptr<ContainerModel>> previous =
         std::exchange(m_containers, std::move(entries));
+    ++m_catalogueGeneration;
+    m_statusIndex.build(m_containers);
+    m_pictures->assign(m_containers);
 
     // 2. The tree only grows.
     for (const auto &entry : m_containers) {

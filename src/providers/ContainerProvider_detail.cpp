@@ -10,7 +10,7 @@ namespace {
 
 QString pictureAddress(const ContainerModel &entry)
 {
-    if (entry.pictureBytes.isEmpty())
+    if (!entry.hasPicture())
         return {};
     return QStringLiteral("image://container/") +
            QString::fromLatin1(QUrl::toPercentEncoding(entry.name));

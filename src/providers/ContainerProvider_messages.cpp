@@ -190,7 +190,8 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
             reportBadPayload(topic);
     }
 
-    if (begins("/corvane/"))
+    // A message that leaves everything the pass reads as it was changes no status.
+    if (begins("/corvane/") && statusInputsChanged())
         updateContainerStatus();
     notify();
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <boost/json.hpp>
@@ -143,6 +144,8 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         document = json::parse(utf8, ec, &memory, options);
         read.pictures.clear();
     }
+    StringPool pool;
+    result.reserve(document.get_object().size());
     std::size_t index = 0;
     for (auto &member : document.get_object()) {
         if (!member.value().is_object()) {
@@ -159,7 +162,7 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         ++index;
         try {
             result.push_back(
-                std::make_unique<ContainerModel>(ContainerModel::fromJson(entry, picture)));
+                std::make_unique<ContainerModel>(ContainerModel::fromJson(entry, picture, &pool)));
         } catch (const CatalogueError &invalid) {
             *error =
                 QStringLiteral("Entry \"%1\": %2")
@@ -174,15 +177,25 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
 void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> done)
 {
     QPointer<QObject> guard(context);
-    const auto finish = [guard, done](std::optional<QByteArray> text, QString error) {
-        Catalogue result;
-        if (text)
-            result = parseCatalogue(std::string_view(text->constData(), std::size_t(text->size())),
-                                    &error);
-        if (!error.isEmpty())
-            debugLine(QStringLiteral("Error getting all containers ") + error);
-        if (guard)
-            done(std::move(result));
+    const auto finish = [this, guard, done](std::optional<QByteArray> text, QString error) {
+        // Reading the document is most of a load: it runs beside the window's first
+        // frames instead of before them. The result is handed over on this thread.
+        QThreadPool::globalInstance()->start([this, guard, done, text, error]() mutable {
+            auto result = std::make_shared<Catalogue>();
+            if (text)
+                *result = parseCatalogue(
+                    std::string_view(text->constData(), std::size_t(text->size())), &error);
+            text.reset();
+            QMetaObject::invokeMethod(
+                this,
+                [guard, done, result, error] {
+                    if (!error.isEmpty())
+                        debugLine(QStringLiteral("Error getting all containers ") + error);
+                    if (guard)
+                        done(std::move(*result));
+                },
+                Qt::QueuedConnection);
+        });
     };
 
     const QString address = appConfig().dataUrl;

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(c.name, QStringLiteral("Entry"));
         QCOMPARE(c.arch, QStringList{QStringLiteral("arm64")});
         QVERIFY(!c.summary && !c.description && !c.video && !c.license);
-        QVERIFY(c.pictureBytes.isEmpty());
+        QVERIFY(c.pictureBytes().isEmpty());
         QCOMPARE(c.section.size(), 1);
         QCOMPARE(c.section[0].name, QStringLiteral("Misc"));
         QCOMPARE(c.section[0].icon, IconMap::FromString(u"miscellaneous_services"));
@@ -302,7 +302,7 @@ private slots:
         json::object e = fixtures::minimalEntry();
         e["picture"] = std::string_view(pictureText.constData(), std::size_t(pictureText.size()));
         const ContainerModel c = read(e);
-        QCOMPARE(c.pictureBytes, expected);
+        QCOMPARE(c.pictureBytes(), expected);
     }
 
     void descriptionLineBreaks()
@@ -357,11 +357,11 @@ private slots:
         const auto entries = parse(doc, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(entries.size(), std::size_t(6));
-        QCOMPARE(entries[0]->pictureBytes, png);
-        QCOMPARE(entries[1]->pictureBytes, png);
-        QCOMPARE(entries[3]->pictureBytes, QByteArray());
-        QCOMPARE(entries[4]->pictureBytes, QByteArray());
-        QCOMPARE(entries[5]->pictureBytes, png);
+        QCOMPARE(entries[0]->pictureBytes(), png);
+        QCOMPARE(entries[1]->pictureBytes(), png);
+        QCOMPARE(entries[3]->pictureBytes(), QByteArray());
+        QCOMPARE(entries[4]->pictureBytes(), QByteArray());
+        QCOMPARE(entries[5]->pictureBytes(), png);
 
         // A repeated member name: the document is read the plain way.
         const std::string repeated = "{\"A\": " + with("\"picture\": \"" + pic + "\"") +
@@ -370,8 +370,8 @@ private slots:
         const auto again = parse(repeated, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(again.size(), std::size_t(2));
-        QCOMPARE(again[0]->pictureBytes, png);
-        QCOMPARE(again[1]->pictureBytes, png);
+        QCOMPARE(again[0]->pictureBytes(), png);
+        QCOMPARE(again[1]->pictureBytes(), png);
 
         // A picture that is an object makes the entry invalid, as any wrong type.
         parse("{\"A\": " + with("\"picture\": {\"x\": \"" + pic + "\"}") + "}", &error);
@@ -544,8 +544,8 @@ private slots:
         int superseded = 0, videos = 0, terms = 0, privateRecords = 0, publicRecords = 0,
             withIp = 0, misc = 0;
         for (const auto &e : entries) {
-            QVERIFY2(e->pictureBytes.startsWith("\x89PNG"), qPrintable(e->name));
-            QVERIFY2(e->pictureBytes.size() < 16 * 1024, qPrintable(e->name));
+            QVERIFY2(e->pictureBytes().startsWith("\x89PNG"), qPrintable(e->name));
+            QVERIFY2(e->pictureBytes().size() < 16 * 1024, qPrintable(e->name));
             for (const QString &dep :
                  e->mandatoryDependencies + e->recommendedDependencies + e->supersededBy)
                 QVERIFY2(names.contains(dep), qPrintable(e->name + " -> " + dep));

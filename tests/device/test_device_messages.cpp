@@ -7,6 +7,7 @@
 #include "utils/Durations.h"
 #include "utils/Limits.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,16 +20,18 @@ class TestDeviceMessages : public QObject
 {
     Q_OBJECT
 
-    // One entry in the catalogue makes every status pass visible as one
-    // dataChanged of the whole list.
+    // One entry, put in the cart after the load's status pass: the next pass
+    // gives it the architecture message (no device offers riscv64), so that
+    // pass shows as one dataChanged of its row.
     static void giveCatalogue(ContainerProvider &store)
     {
         std::vector<std::unique_ptr<ContainerModel>> entries;
         auto entry = std::make_unique<ContainerModel>();
         entry->name = QStringLiteral("demo");
-        entry->arch = {QStringLiteral("arm64")};
+        entry->arch = {QStringLiteral("riscv64")};
         entries.push_back(std::move(entry));
         store.setCatalogue(std::move(entries));
+        store.containers().front()->inCart = true;
     }
 
     static QVariant prop(const ContainerProvider &store, const QString &name)
@@ -282,7 +285,8 @@ private slots:
         QCOMPARE(prop(store, field), before);
         QCOMPARE(debug.lines().filter(topic).size(), 1);
         QCOMPARE(notified.count(), 1);
-        QCOMPARE(statusPasses.count(), 1);
+        // The field kept its value: no entry's status can have changed.
+        QCOMPARE(statusPasses.count(), 0);
     }
 
     void badErrorsPayloadShowsNothing()
@@ -363,6 +367,49 @@ private slots:
         store.onMessage("null", "0");
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(notified.count(), 1);
+    }
+
+    // Only rows whose status changed are signalled, one range per run of them,
+    // and a message that repeats a value signals nothing.
+    void onlyChangedRowsAreSignalled()
+    {
+        ContainerProvider store;
+        std::vector<std::unique_ptr<ContainerModel>> entries;
+        for (const char *name : {"a", "b", "c", "d", "e"}) {
+            auto entry = std::make_unique<ContainerModel>();
+            entry->name = QString::fromLatin1(name);
+            entry->arch = {QStringLiteral("arm64")};
+            entries.push_back(std::move(entry));
+        }
+        entries[4]->conflicts = {QStringLiteral("a")};
+        store.setCatalogue(std::move(entries));
+        ContainerListModel *model = store.displayedModel();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        const auto ranges = [&changed] {
+            QList<std::pair<int, int>> list;
+            for (const QList<QVariant> &args : std::as_const(changed))
+                list.append({args[0].toModelIndex().row(), args[1].toModelIndex().row()});
+            changed.clear();
+            return list;
+        };
+        using Ranges = QList<std::pair<int, int>>;
+
+        store.onMessage("/corvane/_installed", R"(["b","c"])");
+        QCOMPARE(ranges(), (Ranges{{1, 2}}));
+        store.onMessage("/corvane/_installed", R"(["b","c"])");
+        QCOMPARE(ranges(), Ranges{});
+        store.onMessage("/corvane/_running", R"(["a"])");
+        QCOMPARE(ranges(), Ranges{});
+        // "a" installed also gives "e" its conflict message.
+        store.onMessage("/corvane/_installed", R"(["a","c"])");
+        QCOMPARE(ranges(), (Ranges{{0, 1}, {4, 4}}));
+        QCOMPARE(store.containerByName("e")->statusMessages,
+                 QStringList{"e conflicts with installed package a"});
+        store.onMessage("/corvane/_processing", R"(["d:1.0"])");
+        QCOMPARE(ranges(), (Ranges{{3, 3}}));
+        QVERIFY(store.containerByName("d")->beingInstalled);
     }
 
     void unknownTopicsStillNotify()

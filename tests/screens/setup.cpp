@@ -8,11 +8,13 @@
 #include "utils/Assets.h"
 #include "utils/IconMap.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -22,6 +24,36 @@
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using namespace corvane;
+
+namespace {
+
+// Every interface of an accessibility tree, depth first, as a screen reader walks it.
+void walkAccessible(QAccessibleInterface *iface, QList<QAccessibleInterface *> &out, int depth = 0)
+{
+    if (!iface || depth > 64)
+        return;
+    out.append(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        walkAccessible(iface->child(i), out, depth + 1);
+}
+
+QList<QAccessibleInterface *> accessibleTree(QObject *window)
+{
+    QList<QAccessibleInterface *> all;
+    walkAccessible(QAccessible::queryAccessibleInterface(window), all);
+    return all;
+}
+
+// The grid card (an item with "pooled" and "strip") that an object is part of, or null.
+QQuickItem *cardOf(QObject *object)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    while (item && !(item->property("pooled").isValid() && item->property("strip").isValid()))
+        item = item->parentItem();
+    return item;
+}
+
+} // namespace
 
 // What the tests reach beside the store: the catalogue file and the browser.
 class TestSupport : public QObject
@@ -56,6 +88,38 @@ public:
         Configmodel config = appConfig();
         config.isLocal = local;
         setAppConfig(config);
+    }
+
+    // What the accessibility tree shows of the grid's cards: the names of the
+    // cards in it, and how many of its interfaces belong to a card the grid
+    // keeps without a row (pooled, or its row gone).
+    Q_INVOKABLE QVariantMap accessibleCards(QObject *window) const
+    {
+        QStringList names;
+        int pooled = 0;
+        for (QAccessibleInterface *iface : accessibleTree(window)) {
+            QQuickItem *card = cardOf(iface->object());
+            if (!card)
+                continue;
+            if (card->property("retired").toBool())
+                ++pooled;
+            if (card == iface->object())
+                names.append(iface->text(QAccessible::Name));
+        }
+        return {{QStringLiteral("names"), names}, {QStringLiteral("pooledExposed"), pooled}};
+    }
+    // Presses, through the accessibility interface, every element whose name
+    // begins with `prefix`, as a screen reader user could. Returns how many.
+    Q_INVOKABLE int pressAccessible(QObject *window, const QString &prefix) const
+    {
+        int pressed = 0;
+        for (QAccessibleInterface *iface : accessibleTree(window)) {
+            if (!iface->text(QAccessible::Name).startsWith(prefix) || !iface->actionInterface())
+                continue;
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            ++pressed;
+        }
+        return pressed;
     }
 
 public slots:

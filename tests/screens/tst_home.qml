@@ -181,6 +181,48 @@ TestCase {
         compare(label.font.weight, Font.DemiBold)
     }
 
+    // After a search the grid keeps the cards of the rows that left it (or
+    // pools them for reuse): none of them may be reachable through the
+    // accessibility interface.
+    function test_onlyShownCardsAreAccessible() {
+        const win = openWindow()
+        const grid = home(win).entryGrid.grid
+        Store.nameFilter = "beta"
+        Store.applyFilters()
+        tryCompare(grid, "count", 1)
+        waitForRendering(win.contentItem)
+        let retired = 0
+        const children = grid.contentItem.children
+        for (let i = 0; i < children.length; ++i)
+            retired += children[i].retired === true ? 1 : 0
+        verify(retired > 0, "the grid kept cards of rows that left it")
+
+        const exposed = TestSupport.accessibleCards(win)
+        compare(exposed.names, ["beta-shell"])
+        compare(exposed.pooledExposed, 0)
+
+        // A screen reader pressing every "Add to Cart" it finds adds only what is shown.
+        compare(TestSupport.pressAccessible(win, "Add to Cart "), 1)
+        compare(Store.cartCount, 1)
+        const card = cardNamed(win, "beta-shell")
+        compare(card.inCart, true)
+
+        // Back to every entry: the reused cards are exposed again, under their new names.
+        Store.nameFilter = ""
+        Store.applyFilters()
+        tryCompare(grid, "count", Store.displayedContainers.count)
+        waitForRendering(win.contentItem)
+        const again = TestSupport.accessibleCards(win)
+        compare(again.pooledExposed, 0)
+        verify(again.names.length > 1)
+        for (const name of again.names) {
+            let found = false
+            for (let i = 0; i < Store.displayedContainers.count; ++i)
+                found = found || Store.displayedContainers.data(Store.displayedContainers.index(i, 0), Qt.DisplayRole) === name
+            verify(found, name)
+        }
+    }
+
     function test_cardWithoutSummaryKeepsItsLine() {
         const win = openWindow()
         const card = cardNamed(win, "Epsilon Runtime")

@@ -11,6 +11,8 @@ Rectangle {
     property bool inCart
     property bool beingInstalled
     property bool isNewRelease
+    // Its card sits in the grid's reuse pool: nothing of it is exposed or pressable.
+    property bool hidden: false
     // Exact name test against the device's list, as the card's overlay may differ.
     readonly property bool installed: Store.installedContainers.indexOf(name) >= 0
 
@@ -23,6 +25,8 @@ Rectangle {
     readonly property bool actionable: mode === "add" || mode === "remove"
 
     function press() {
+        if (hidden)
+            return
         if (mode === "add")
             Store.addToCart(name)
         else if (mode === "remove")
@@ -36,6 +40,7 @@ Rectangle {
 
     Accessible.role: actionable ? Accessible.Button : Accessible.StaticText
     Accessible.name: label + " " + name
+    Accessible.ignored: hidden
     Accessible.onPressAction: press()
     Keys.onReturnPressed: press()
     Keys.onEnterPressed: press()
@@ -78,7 +83,7 @@ Rectangle {
             size: 20
             color: Theme.primaryPink
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.ignored: false
+            Accessible.ignored: strip.hidden
             Accessible.role: Accessible.Graphic
             Accessible.name: "New"
         }
@@ -91,6 +96,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: strip.hidden
         }
     }
 

@@ -17,14 +17,25 @@ FocusScope {
     required property bool isNewRelease
 
     readonly property alias strip: strip
+    // The grid keeps the cards of rows that left it (index -1) or that it
+    // pooled for reuse: out of sight, out of the accessibility tree and out of
+    // reach of presses until they show a row again.
+    property bool pooled: false
+    readonly property bool retired: pooled || index < 0
 
     signal openRequested(string name)
+
+    GridView.onPooled: pooled = true
+    GridView.onReused: pooled = false
+    visible: !retired
+    enabled: !retired
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.description: summary
-    Accessible.onPressAction: openRequested(name)
+    Accessible.ignored: retired
+    Accessible.onPressAction: if (!retired) openRequested(name)
     Keys.onReturnPressed: openRequested(name)
     Keys.onEnterPressed: openRequested(name)
     Keys.onSpacePressed: openRequested(name)
@@ -76,7 +87,7 @@ FocusScope {
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
-                asynchronous: false
+                asynchronous: true
                 Accessible.ignored: true
             }
 
@@ -132,6 +143,7 @@ FocusScope {
 
             Label {
                 width: parent.width
+                Accessible.ignored: card.retired
                 text: card.name
                 textFormat: Text.PlainText
                 font.pixelSize: 16
@@ -143,6 +155,7 @@ FocusScope {
             }
             Label {
                 width: parent.width
+                Accessible.ignored: card.retired
                 // An entry without a summary keeps an empty line.
                 text: card.summary
                 textFormat: Text.PlainText
@@ -167,6 +180,7 @@ FocusScope {
             inCart: card.inCart
             beingInstalled: card.beingInstalled
             isNewRelease: card.isNewRelease
+            hidden: card.retired
         }
     }
 }

@@ -1,52 +1,143 @@
 #include "ContainerImageProvider.h"
 
+#include "models/ContainerModel.h"
 #include "providers/ContainerProvider.h"
+#include "providers/PictureIndex.h"
 
+#include <QQuickTextureFactory>
+#include <QRunnable>
 #include <QUrl>
 
 namespace corvane {
 
-ContainerImageProvider::ContainerImageProvider(ContainerProvider *store)
-    : QQuickImageProvider(QQuickImageProvider::Image), m_store(store)
+PictureCache::PictureCache(qint64 maxBytes) : m_cache(maxBytes) {}
+
+QImage PictureCache::find(const QString &name, const QByteArray &text)
 {
+    const QMutexLocker lock(&m_mutex);
+    const Decoded *hit = m_cache.object(name);
+    // A later catalogue load may carry another picture under the same name.
+    if (!hit || (hit->text.constData() != text.constData() && hit->text != text))
+        return {};
+    return hit->image;
 }
 
-QImage ContainerImageProvider::requestImage(const QString &id, QSize *size,
-                                            const QSize &requestedSize)
+void PictureCache::insert(const QString &name, const QByteArray &text, const QImage &image)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_cache.insert(name, new Decoded{text, image}, qMax<qint64>(1, image.sizeInBytes()));
+}
+
+int PictureCache::count() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return int(m_cache.count());
+}
+
+qint64 PictureCache::bytes() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_cache.totalCost();
+}
+
+namespace {
+
+// Decodes on a worker; hands the image to its response through a queued
+// signal, which Qt drops when the engine has already let go of the response.
+class PictureJob : public QObject, public QRunnable
+{
+    Q_OBJECT
+public:
+    PictureJob(QString name, QByteArray text, QSize requestedSize,
+               std::shared_ptr<PictureCache> cache)
+        : m_name(std::move(name)), m_text(std::move(text)), m_requestedSize(requestedSize),
+          m_cache(std::move(cache))
+    {
+    }
+
+    void run() override
+    {
+        QImage image = m_cache->find(m_name, m_text);
+        if (image.isNull() && !m_text.isEmpty()) {
+            image = QImage::fromData(decodePicture(m_text));
+            if (!image.isNull())
+                m_cache->insert(m_name, m_text, image);
+        }
+        if (!image.isNull() && m_requestedSize.isValid() && !m_requestedSize.isEmpty() &&
+            (m_requestedSize.width() < image.width() || m_requestedSize.height() < image.height()))
+            image = image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        emit done(image);
+    }
+
+signals:
+    void done(const QImage &image);
+
+private:
+    QString m_name;
+    QByteArray m_text;
+    QSize m_requestedSize;
+    std::shared_ptr<PictureCache> m_cache;
+};
+
+class PictureResponse : public QQuickImageResponse
+{
+    Q_OBJECT
+public:
+    PictureResponse(const QString &name, QByteArray text, QSize requestedSize,
+                    std::shared_ptr<PictureCache> cache, QThreadPool &workers)
+        : m_name(name)
+    {
+        auto *job = new PictureJob(name, std::move(text), requestedSize, std::move(cache));
+        connect(job, &PictureJob::done, this, &PictureResponse::deliver, Qt::QueuedConnection);
+        workers.start(job);
+    }
+
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return m_image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+
+    // No picture, or one that does not decode: the card shows the placeholder.
+    QString errorString() const override
+    {
+        return m_image.isNull() ? QStringLiteral("No picture for ") + m_name : QString();
+    }
+
+private:
+    void deliver(const QImage &image)
+    {
+        m_image = image;
+        emit finished();
+    }
+
+    QString m_name;
+    QImage m_image;
+};
+
+} // namespace
+
+ContainerImageProvider::ContainerImageProvider(ContainerProvider *store, qint64 cacheBytes)
+    : m_index(store ? store->pictureIndex() : nullptr),
+      m_cache(std::make_shared<PictureCache>(cacheBytes))
+{
+    // Two cores is the common case: decoding must leave one to the window.
+    m_workers.setMaxThreadCount(1);
+}
+
+ContainerImageProvider::~ContainerImageProvider()
+{
+    m_workers.waitForDone();
+}
+
+QQuickImageResponse *ContainerImageProvider::requestImageResponse(const QString &id,
+                                                                  const QSize &requestedSize)
 {
     // The engine hands the id over still encoded; names may hold '/', '?' or '#'.
     const QString name = QUrl::fromPercentEncoding(id.toUtf8());
-    const ContainerModel *entry = nullptr;
-    if (m_store) {
-        for (const auto &c : m_store->containers()) {
-            if (c->name == name) {
-                entry = c.get();
-                break;
-            }
-        }
-    }
-    if (!entry || entry->pictureBytes.isEmpty()) {
-        m_cache.remove(name);
-        return {}; // the card falls back to the configured placeholder
-    }
-
-    auto it = m_cache.find(name);
-    // A later catalogue load may carry another picture under the same name.
-    if (it == m_cache.end() || (it->bytes.constData() != entry->pictureBytes.constData() &&
-                                it->bytes != entry->pictureBytes)) {
-        it = m_cache.insert(name, {entry->pictureBytes, QImage::fromData(entry->pictureBytes)});
-    }
-
-    QImage image = it->image;
-    if (image.isNull())
-        return {};
-    if (size)
-        *size = image.size();
-    if (requestedSize.isValid() && !requestedSize.isEmpty() &&
-        (requestedSize.width() < image.width() || requestedSize.height() < image.height())) {
-        image = image.scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    return image;
+    return new PictureResponse(name, m_index ? m_index->textOf(name) : QByteArray(), requestedSize,
+                               m_cache, m_workers);
 }
 
 } // namespace corvane
+
+#include "ContainerImageProvider.moc"

@@ -1,35 +1,63 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QCache>
 #include <QImage>
-#include <QPointer>
-#include <QQuickImageProvider>
+#include <QMutex>
+#include <QQuickAsyncImageProvider>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace corvane {
 
 class ContainerProvider;
+class PictureIndex;
 
-// "image://container/<percent-encoded name>": the entry's picture, decoded once
-// and kept. Runs on the GUI thread (the grid's images are not asynchronous).
-class ContainerImageProvider : public QQuickImageProvider
+// Decoded pictures, least recently used first out, bounded in bytes.
+class PictureCache
 {
 public:
-    explicit ContainerImageProvider(ContainerProvider *store);
+    explicit PictureCache(qint64 maxBytes);
 
-    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+    // The image decoded from exactly this text, or a null image.
+    QImage find(const QString &name, const QByteArray &text);
+    void insert(const QString &name, const QByteArray &text, const QImage &image);
 
-    int cachedCount() const { return int(m_cache.size()); }
+    int count() const;
+    qint64 bytes() const;
 
 private:
     struct Decoded
     {
-        QByteArray bytes; // what the image was decoded from, to notice a reload
+        QByteArray text; // what the image was decoded from, to notice a reload
         QImage image;
     };
+    mutable QMutex m_mutex;
+    QCache<QString, Decoded> m_cache;
+};
 
-    QPointer<ContainerProvider> m_store;
-    QHash<QString, Decoded> m_cache;
+// "image://container/<percent-encoded name>": the entry's picture, decoded on a
+// worker thread the first time a view asks for it, and kept in a bounded cache.
+class ContainerImageProvider : public QQuickAsyncImageProvider
+{
+public:
+    // Enough for the cards of a full-HD window and the rows around them.
+    static constexpr qint64 kCacheBytes = 8 * 1024 * 1024;
+
+    explicit ContainerImageProvider(ContainerProvider *store, qint64 cacheBytes = kCacheBytes);
+    ~ContainerImageProvider() override;
+
+    QQuickImageResponse *requestImageResponse(const QString &id,
+                                              const QSize &requestedSize) override;
+
+    int cachedCount() const { return m_cache->count(); }
+    qint64 cachedBytes() const { return m_cache->bytes(); }
+
+private:
+    std::shared_ptr<const PictureIndex> m_index;
+    std::shared_ptr<PictureCache> m_cache;
+    QThreadPool m_workers;
 };
 
 } // namespace corvane

@@ -1,0 +1,106 @@
+// Memory of the launcher after its grid was scrolled from top to bottom once:
+// prints the resident set size and the bytes of the catalogue's decoded
+// pictures. bench/run.sh runs it with a large catalogue and an empty one.
+//   bench_memory ASSET_ROOT   (assets/config.yaml there names the catalogue)
+#include "MyApp.h"
+#include "Startup.h"
+#include "providers/ContainerProvider.h"
+#include "utils/Assets.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+
+Q_IMPORT_QML_PLUGIN(CorvanePlugin)
+
+using namespace corvane;
+
+namespace {
+
+long rssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+void settle(QQuickWindow *window, int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    window->update();
+    loop.exec();
+}
+
+// Images of the cards still on their way from the decoding thread.
+int loadingImages(QQuickItem *item)
+{
+    int loading = 0;
+    for (QQuickItem *child : item->childItems()) {
+        if (child->inherits("QQuickImage") && child->property("status").toInt() == 2)
+            ++loading;
+        loading += loadingImages(child);
+    }
+    return loading;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc > 1)
+        Assets::setRoot(QString::fromLocal8Bit(argv[1]));
+    Launcher launcher;
+    if (const int failed = startLauncher(launcher))
+        return failed;
+    launcher.root->setExitHandler([](int) {});
+    ContainerProvider *store = launcher.root->containerProvider();
+    QElapsedTimer waited;
+    waited.start();
+    while (store->isLoading() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto *grid = launcher.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
+    if (!grid || store->isLoading())
+        return 1;
+    settle(launcher.window, 200);
+
+    // One page at a time from top to bottom, each page drawn with its pictures.
+    const qreal page = grid->height();
+    for (;;) {
+        QElapsedTimer clock;
+        clock.start();
+        while (loadingImages(grid) > 0 && clock.elapsed() < 5000)
+            settle(launcher.window, 10);
+        settle(launcher.window, 20);
+        const qreal bottom = grid->property("contentHeight").toReal() +
+                             grid->property("originY").toReal() - grid->height();
+        const qreal y = grid->property("contentY").toReal();
+        if (y >= bottom - 1)
+            break;
+        grid->setProperty("contentY", std::min(bottom, y + page));
+    }
+    settle(launcher.window, 500);
+    malloc_trim(0);
+    const long rss = rssKb();
+
+    qint64 pictures = 0;
+    for (const auto &entry : store->containers())
+        pictures += entry->pictureBytes().size();
+    std::printf("rss_kb %ld\npicture_bytes %lld\nentries %d\n", rss,
+                static_cast<long long>(pictures), int(store->containers().size()));
+    return 0;
+}

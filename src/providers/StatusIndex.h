@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace corvane {
+
+struct ContainerModel;
+
+// The names the status pass compares, turned into small numbers once per
+// catalogue: each entry's own name and its conflicts index one table of flags,
+// its capabilities another. A pass then hashes only the device's short lists
+// instead of every entry's texts.
+class StatusIndex
+{
+public:
+    void build(const std::vector<std::unique_ptr<ContainerModel>> &entries);
+
+    // The number of a name that is an entry's name or conflict (exact), else -1.
+    int idOf(const QString &name) const { return m_ids.value(name, -1); }
+    int nameCount() const { return int(m_ids.size()); }
+
+    std::vector<int> nameId;          // per entry
+    std::vector<int> conflictStart;   // per entry and one more: its range in conflictIds
+    std::vector<int> conflictIds;     // in each entry's conflict order
+    std::vector<int> capabilityStart; // per entry and one more: its range in capabilityIds
+    std::vector<int> capabilityIds;   // into capabilities; -1 for an empty text
+    QStringList capabilities;         // every capability text the catalogue names
+
+private:
+    int intern(const QString &name);
+
+    QHash<QString, int> m_ids;
+};
+
+} // namespace corvane
