@@ -16,6 +16,9 @@ ContainerProvider::ContainerProvider(QObject *parent)
 
     // [creation: discovery]
     subscribeToDiscovery();
+
+    // [creation: device panel]
+    connectInstalledRows();
 }
 
 ContainerProvider::~ContainerProvider() = default;

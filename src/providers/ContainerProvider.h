@@ -4,10 +4,12 @@
 #include "models/ContainerModel.h"
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
+#include "providers/InstalledContainersModel.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -93,6 +95,11 @@ class ContainerProvider : public QObject
     Q_PROPERTY(int noticeMs READ noticeMs CONSTANT FINAL)
 
     // [properties: discovery]
+
+    // [properties: device panel]
+    // The installed containers as list rows, updated in place.
+    Q_PROPERTY(corvane::InstalledContainersModel *installedRows READ installedRows CONSTANT FINAL)
+    Q_PROPERTY(int drawerSlideDuration READ drawerSlideDuration CONSTANT FINAL)
 
 public:
     explicit ContainerProvider(QObject *parent = nullptr);
@@ -246,6 +253,16 @@ public:
     // The discovery handler: a new name goes to the end, a known one keeps its place.
     void addDiscoveredDevice(const QString &name, const QString &address);
 
+    // [operations: device panel]
+    InstalledContainersModel *installedRows() { return &m_installedRows; }
+    int drawerSlideDuration() const;
+    // The user edited one of the device panel's fields: raises userEvent.
+    Q_INVOKABLE void raiseUserEvent();
+    // The installed container at `row`, when the catalogue lists it: sets
+    // selectedContainerName to it and returns true. Otherwise writes
+    // "error -> " and the reason to the debug console and returns false.
+    Q_INVOKABLE bool selectInstalledContainer(int row);
+
 signals:
     // The store changed: observers read what they need again.
     void notified();
@@ -385,6 +402,12 @@ private:
 
     // [members: discovery]
     void subscribeToDiscovery();
+
+    // [members: device panel]
+    InstalledContainersModel m_installedRows;
+    QSet<QString> m_catalogueNames;
+    void connectInstalledRows();
+    void syncInstalledRows();
 };
 
 } // namespace corvane
