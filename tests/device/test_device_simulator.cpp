@@ -114,7 +114,8 @@ private slots:
             process->start();
             QVERIFY(process->waitForStarted());
         }
-        QTRY_VERIFY(second.readAll().contains("announced"));
+        QByteArray said;
+        QTRY_VERIFY((said += second.readAll()).contains("announced as \"Second Device\""));
 
         ContainerProvider store;
         DiscoveryPass *pass = startDiscoveryPass();

@@ -8,9 +8,12 @@ function findAll(item, name, found) {
     if (item.objectName === name)
         found.push(item)
     const kids = item.children || []
-    for (let i = 0; i < kids.length; ++i)
+    let contentSeen = false
+    for (let i = 0; i < kids.length; ++i) {
+        contentSeen = contentSeen || kids[i] === item.contentItem
         findAll(kids[i], name, found)
-    if (item.contentItem && item.contentItem !== item && kids.indexOf(item.contentItem) < 0)
+    }
+    if (item.contentItem && item.contentItem !== item && !contentSeen)
         findAll(item.contentItem, name, found)
     return found
 }

@@ -24,6 +24,8 @@ Item {
                 Store.authentication("user", "token", "127.0.0.1")
                 tryCompare(Store, "connected", true, 10000)
             }
+            // The credentials of a first connection go out before this file's cases.
+            tryCompare(Store, "authenticated", true, 10000)
             Driver.setLocal(true)
             compare(AppConfig.isLocal, true)
         }

@@ -40,6 +40,8 @@ Item {
             Store.authentication("user", "token", "127.0.0.1")
             tryCompare(Store, "connected", true, 10000)
             tryCompare(Store, "deviceArch", "arm64", 5000)
+            // The device has answered the credentials: it sends nothing more on its own.
+            tryCompare(Store, "authenticated", true, 5000)
         }
         function init() {
             nav = createTemporaryObject(sideNavComponent, root)
@@ -48,6 +50,8 @@ Item {
             detailSpy.clear()
             noticeSpy.clear()
             Driver.message("/corvane/_online", '{"online": true}')
+            tryCompare(Store, "connecting", false, 5000)
+            tryCompare(Store, "connected", true, 5000)
             Driver.clearCommands()
         }
         function sent(topic, count) {
@@ -207,10 +211,9 @@ Item {
             compare(cells.length, 2)
             compare(cells[0].text, "eth0 : 192.168.1.5")
             compare(cells[1].text, "wlan0 : 10.0.0.2")
-            const first = cells[0].mapToItem(grid, 0, 0)
-            const second = cells[1].mapToItem(grid, 0, 0)
-            compare(first.y, second.y)
-            verify(second.x > first.x)
+            // Side by side in one row, once the grid has placed them.
+            tryVerify(() => cells[1].mapToItem(grid, 0, 0).x > cells[0].mapToItem(grid, 0, 0).x)
+            compare(cells[0].mapToItem(grid, 0, 0).y, cells[1].mapToItem(grid, 0, 0).y)
             verify(!Helpers.findAll(grid, "noAddresses")[0].visible)
 
             Driver.message("/corvane/_ip", '{}')
@@ -295,11 +298,13 @@ Item {
             compare(form.userField.Accessible.name, "Enter user name")
             compare(form.tokenField.placeholderText, "Enter PAT")
             compare(form.addressField.placeholderText, "Enter IP Address")
+            // Qt keeps a password field's name empty; the hint is its description.
+            compare(form.tokenField.Accessible.description, "Enter PAT")
             typeInto(form.tokenField, "secret")
             compare(form.tokenField.echoMode, TextInput.Password)
             compare(form.tokenField.displayText, "••••••")
             verify(form.tokenField.Accessible.passwordEdit)
-            compare(form.tokenField.Accessible.name, "Enter PAT")
+            verify(form.tokenField.Accessible.name.indexOf("secret") < 0)
             verify(form.tokenField.Accessible.description.indexOf("secret") < 0)
             compare(panel.header.text, "Device Information")
             compare(panel.width, 380)

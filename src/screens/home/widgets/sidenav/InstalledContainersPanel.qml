@@ -18,7 +18,7 @@ Rectangle {
     Label {
         objectName: "noInstalled"
         anchors.centerIn: parent
-        visible: list.count === 0
+        visible: Store.installedRows.count === 0
         text: "No installed containers found."
         textFormat: Text.PlainText
         color: Theme.primaryWhite

@@ -30,8 +30,10 @@ TextField {
         border.color: Theme.primaryPink
     }
 
-    // The hint names the field; a hidden field says so and never gives its text away.
+    // The hint names the field; a hidden field says so and never gives its text
+    // away (for such a field Qt keeps the name empty: the hint is its description).
     Accessible.name: placeholderText
+    Accessible.description: placeholderText
     Accessible.passwordEdit: hidden
 
     onTextEdited: Store.raiseUserEvent()

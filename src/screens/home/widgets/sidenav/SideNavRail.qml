@@ -39,10 +39,10 @@ Rectangle {
     Label {
         id: captionLabel
         objectName: "railCaption"
-        readonly property real top: menuButton.y + menuButton.height + 8
+        readonly property real captionTop: menuButton.y + menuButton.height + 8
         // Turned about its centre: place the centre so the turned text starts below the button.
         x: (rail.width - width) / 2
-        y: top + (width - height) / 2
+        y: captionTop + (width - height) / 2
         rotation: -90
         text: rail.caption
         textFormat: Text.PlainText
