@@ -247,6 +247,14 @@ public:
     void showInfoMsg(QObject *context, const QString &text);
     void showErrorMsg(QObject *context, const QString &text);
 
+    // [operations: detail screen]
+    // An entry as the detail screen shows it, by exact name; an empty map when the
+    // catalogue lacks it. Size, sources and description follow the store's device fields.
+    Q_INVOKABLE QVariantMap detailOf(const QString &name) const;
+    // What a cart control or strip card shows of an entry, by exact name:
+    // {known, name, summary, picture, inCart, beingInstalled, installed}.
+    Q_INVOKABLE QVariantMap cardOf(const QString &name) const;
+
     // [operations: discovery]
     // Starts one discovery pass; found devices arrive through addDiscoveredDevice.
     Q_INVOKABLE void serviceDiscovery();

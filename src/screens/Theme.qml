@@ -23,6 +23,8 @@ QtObject {
     // Fixed notice colours outside the palette.
     readonly property color noticeGreen: "#4CAF50"
     readonly property color errorRed: "#F44336"
+    // Controls without an action (installed, unknown entries), readable on the palette's greys.
+    readonly property color inactiveGrey: "#707070"
 
     // Asset paths as image sources.
     function assetUrl(path) { return "file://" + AppConfig.assetRoot + "/" + String(path).replace(/^assets\//, "") }

@@ -216,7 +216,7 @@ CATALOGUE = {
     "opcua-server": entry(
         "OPC UA server with a configurable address space",
         "Offers process values through OPC UA with user and certificate authentication. The image is private; "
-        "its stack carries additional terms.",
+        "its stack carries additional terms.\\\\nQuestions about the terms: licensing@corvane.example.",
         ["arm64", "amd64"], [section("Industrial", "OPC & MQTT")], "Proprietary", ["3.5.2", "3.4.0"],
         {"arm64": 57.3, "amd64": 61.8}, {"arm64": False, "amd64": False}, icon="hub", picture_section="Industrial",
         categories=["industrial", "opc-ua"], terms={"Protocol stack licence": TERMS + "opcua-stack.txt",
@@ -303,9 +303,12 @@ CATALOGUE = {
     "hello-display": entry(
         "Shows a clock and the device's addresses",
         "The first thing to try on a new device: a full-screen page with the time, the network addresses and "
-        "the base image version.",
+        "the base image version.\\\\nFirst steps are at https://docs.corvane.example/first-steps; questions go "
+        "to support@corvane.example.",
         ALL, [section("Demos")], "MIT", ["1.1.0"], {"arm64": 5.4, "armhf": 5.0, "amd64": 5.6}, both(True),
-        icon="waving_hand", picture_section="Demos", mandatory=["kiosk-shell"], categories=["demo", "graphics"],
+        icon="waving_hand", picture_section="Demos", mandatory=["kiosk-shell"],
+        recommended=["sensor-demo", "gpu-benchmark", "camera-demo", "font-pack", "panel-browser"],
+        categories=["demo", "graphics"],
         capabilities=["display"], video="https://media.corvane.example/videos/hello-display.mp4",
         created_at="2024-02-20"),
     "sensor-demo": entry(

@@ -2,34 +2,264 @@ import QtQuick
 import QtQuick.Controls.Material
 import Corvane
 
-// Stand-in until the detail screen lands: names the chosen entry and goes back.
+// One catalogue entry in full. The entry is the one the store named when the
+// screen opened and stays this screen's own while others stack on top.
 Page {
     id: screen
 
-    // The entry named by the store when the screen opened.
-    property string containerName: Store.selectedContainerName
+    // Set once at creation (the binding is dropped in onCompleted).
+    property string entryName: Store.selectedContainerName
+    Component.onCompleted: entryName = Store.selectedContainerName
 
-    title: containerName
+    // Window size in logical pixels; every threshold below compares with it.
+    property real windowWidth: Window.width
+    property real windowHeight: Window.height
+    readonly property bool sideBySide: windowWidth > 1150
+    readonly property real boxWidth: windowWidth * (windowWidth > 600 ? 0.8 : 0.9)
+    readonly property real boxHeight: windowHeight * (windowHeight >= 600 ? 0.8 : 0.7)
+    readonly property real blockWidth: windowWidth * 0.7
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 24
+    // The entry as read once for this screen (its lists feed the strips, which
+    // must not be rebuilt), and again whenever a device field it shows changes
+    // (size, sources, the address in the description).
+    readonly property var detail: Store.detailOf(entryName)
+    readonly property var live: {
+        Store.deviceIp
+        Store.deviceArchitectures
+        Store.architectures
+        return Store.detailOf(entryName)
+    }
+    readonly property bool known: detail.name !== undefined
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: screen.containerName
-            textFormat: Text.PlainText
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
+    readonly property alias contentBox: contentBox
+    readonly property alias scroller: scroller
+    readonly property alias topBlock: topBlock
+    readonly property alias picture: picture
+    readonly property alias facts: facts
+    readonly property alias supersededBanner: supersededBanner
+    readonly property alias supersededStrip: supersededStrip
+    readonly property alias description: description
+    readonly property alias recommendedHeading: recommendedHeading
+    readonly property alias recommendedStrip: recommendedStrip
+    readonly property alias missingNotice: missingNotice
+
+    // Addresses leave the launcher only through Links, and never on the device itself.
+    function openAddress(address) {
+        if (AppConfig.isLocal)
+            return
+        Links.openExternal(address)
+    }
+    function goBack() {
+        const view = StackView.view
+        if (view && view.currentItem === screen && view.depth > 1)
+            view.pop()
+    }
+    function openDetail(name) {
+        Store.selectedContainerName = name
+        StackView.view.push(Qt.resolvedUrl("ContainerDetailScreen.qml"))
+    }
+
+    title: entryName
+    background: Rectangle { color: Theme.secondaryDark }
+
+    header: ToolBar {
+        height: screen.windowHeight < 700 ? 56 : 88
+        Material.background: Theme.primaryWhite
+        Image {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            height: parent.height - 8
+            width: height * 2
+            source: Theme.assetUrl(AppConfig.logo)
+            sourceSize.height: 200
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Corvane logo"
         }
-        Button {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Go Back"
-            highlighted: true
-            Material.accent: Theme.primaryBlue
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            onClicked: screen.StackView.view.pop()
+    }
+
+    Shortcut {
+        sequences: ["Esc", StandardKey.Back, "Back"]
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: screen.goBack()
+    }
+
+    // Keyboard focus moving through the page scrolls what it reaches into view.
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() {
+            const item = screen.Window.activeFocusItem
+            if (!item || !screen.known)
+                return
+            let p = item
+            while (p && p !== content)
+                p = p.parent
+            if (!p)
+                return
+            const top = item.mapToItem(content, 0, 0).y + content.y
+            const bottom = top + item.height
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top - 16)
+            else if (bottom > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height + 16)
+        }
+    }
+
+    Rectangle {
+        id: contentBox
+        objectName: "contentBox"
+        anchors.centerIn: parent
+        width: screen.boxWidth
+        height: screen.boxHeight
+        color: Theme.secondaryMedium
+        radius: 6
+
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: content.height + 2 * content.y
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+            Column {
+                id: content
+                y: 24
+                width: contentBox.width
+                spacing: 24
+
+                // A name the catalogue no longer lists.
+                Column {
+                    id: missingNotice
+                    objectName: "missingNotice"
+                    visible: !screen.known
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 20
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, screen.blockWidth)
+                        text: "This container is no longer in the catalogue."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 20
+                        color: Theme.primaryWhite
+                    }
+                    PillButton {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Go Back"
+                        onClicked: screen.goBack()
+                    }
+                }
+
+                // detail / getDetailItems: picture, gap, facts
+                Item {
+                    id: topBlock
+                    objectName: "topBlock"
+                    visible: screen.known
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: screen.blockWidth
+                    readonly property real gap: screen.sideBySide ? 32 : 20
+                    height: screen.sideBySide ? Math.max(picture.height, facts.implicitHeight)
+                                              : picture.height + gap + facts.implicitHeight
+
+                    DetailPicture {
+                        id: picture
+                        objectName: "detailPicture"
+                        width: screen.sideBySide ? Math.round(topBlock.width * 0.42)
+                                                 : Math.min(topBlock.width, 560)
+                        height: Math.round(width * 0.625)
+                        x: screen.sideBySide ? 0 : (topBlock.width - width) / 2
+                        source: screen.detail.picture ?? ""
+                        video: screen.detail.video ?? ""
+                        onPlayRequested: address => screen.openAddress(address)
+                    }
+                    // showNameDesc
+                    DetailFacts {
+                        id: facts
+                        objectName: "detailFacts"
+                        x: screen.sideBySide ? picture.width + topBlock.gap : 0
+                        y: screen.sideBySide ? 0 : picture.height + topBlock.gap
+                        width: topBlock.width - x
+                        detail: screen.detail
+                        live: screen.live
+                        entryName: screen.entryName
+                        onGoBackRequested: screen.goBack()
+                        onOpenRequested: address => screen.openAddress(address)
+                    }
+                }
+
+                Rectangle {
+                    id: supersededBanner
+                    objectName: "supersededBanner"
+                    visible: screen.known && supersededStrip.count > 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: screen.blockWidth
+                    height: bannerText.implicitHeight + 20
+                    radius: 4
+                    color: Theme.tertiaryYellow
+                    Text {
+                        id: bannerText
+                        anchors.centerIn: parent
+                        width: parent.width - 24
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: "-- This container has been superseded. Please use one of the following --"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 16
+                        font.bold: true
+                        color: Theme.tertiaryBlack
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+                ContainerStrip {
+                    id: supersededStrip
+                    objectName: "supersededStrip"
+                    visible: supersededBanner.visible
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: screen.blockWidth
+                    height: visible ? implicitHeight : 0
+                    names: screen.known ? screen.detail.supersededBy : []
+                    onOpenRequested: name => screen.openDetail(name)
+                }
+
+                SectionHeading {
+                    visible: screen.known
+                    x: (content.width - screen.blockWidth) / 2
+                    text: "Description"
+                }
+                DescriptionText {
+                    id: description
+                    objectName: "descriptionText"
+                    visible: screen.known
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: screen.blockWidth
+                    paragraphs: screen.live.description ?? []
+                    onLinkActivated: link => screen.openAddress(link)
+                }
+
+                SectionHeading {
+                    id: recommendedHeading
+                    objectName: "recommendedHeading"
+                    visible: screen.known && recommendedStrip.count > 0
+                    x: (content.width - screen.blockWidth) / 2
+                    text: "Recommended Containers"
+                }
+                ContainerStrip {
+                    id: recommendedStrip
+                    objectName: "recommendedStrip"
+                    visible: recommendedHeading.visible
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: screen.blockWidth
+                    height: visible ? implicitHeight : 0
+                    names: screen.known ? screen.detail.recommended : []
+                    onOpenRequested: name => screen.openDetail(name)
+                }
+            }
         }
     }
 }

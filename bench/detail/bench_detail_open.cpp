@@ -1,0 +1,265 @@
+// From a tap on a home-grid card to the first frame of the detail screen, for an
+// entry with a picture, a video, a description with links and five recommended
+// entries (each with a picture). Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/dev/bin/bench_detail_open
+#include "MyApp.h"
+#include "Singletons.h"
+#include "home/ContainerImageProvider.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "utils/Assets.h"
+#include "utils/IconMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(CorvanePlugin)
+
+using namespace corvane;
+
+namespace {
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&s, uLong(data.size()))), Qt::Uninitialized);
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(int(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+// A picture of the demo catalogue's size (320 × 200), not a flat colour.
+QString picture(int seed)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 37 % 360, 180, 120));
+    QPainter painter(&image);
+    for (int i = 0; i < 40; ++i) {
+        painter.setPen(QColor::fromHsv((seed * 11 + i * 23) % 360, 200, 230));
+        painter.drawEllipse(QPoint(8 * i, 100 + (i % 7) * 9), 30 + i, 20 + i);
+    }
+    painter.end();
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    return QString::fromLatin1(gzip(png.data()).toBase64());
+}
+
+QJsonObject entry(int i, const QJsonArray &recommended, const QString &description)
+{
+    return QJsonObject{
+        {"arch", QJsonArray{"arm64", "amd64"}},
+        {"summary",
+         QStringLiteral("Entry %1 of the detail benchmark, with a two-line summary text").arg(i)},
+        {"description", description},
+        {"video", "https://media.corvane.example/videos/bench.mp4"},
+        {"picture", picture(i)},
+        {"dependencies.mandatory", QJsonArray{}},
+        {"dependencies.recommended", recommended},
+        {"categories", QJsonArray{"bench", "graphics", "web"}},
+        {"conflicts", QJsonArray{}},
+        {"capabilities", QJsonArray{}},
+        {"versions", QJsonArray{"1.0"}},
+        {"section", QJsonArray{QJsonObject{{"name", "Bench"}, {"icon", "apps"}}}},
+        {"arch.specific",
+         QJsonObject{{"arm64", QJsonObject{{"size", 104857600},
+                                           {"versions", QJsonArray{"1.0"}},
+                                           {"additionalterms", QJsonObject{}},
+                                           {"sources", "https://sources.corvane.example/bench"}}},
+                     {"amd64", QJsonObject{{"size", 209715200},
+                                           {"versions", QJsonArray{"1.0"}},
+                                           {"additionalterms", QJsonObject{}}}}}},
+    };
+}
+
+QByteArray catalogue()
+{
+    QString description;
+    for (int p = 0; p < 6; ++p) {
+        description +=
+            QStringLiteral(
+                "A paragraph of the kind the catalogue carries: what the container does, how it is "
+                "set up "
+                "and where to read more, at https://docs.corvane.example/guide/%1 or by mail to "
+                "support@corvane.example. The web page is http://<ip>:8080/ once installed.\\\\n")
+                .arg(p);
+        description +=
+            QStringLiteral("A plain paragraph without any address, several lines long when the "
+                           "window is narrow, describing options and limits in some detail.\\\\n");
+    }
+    QJsonObject doc;
+    QJsonArray recommended;
+    for (int i = 1; i <= 5; ++i)
+        recommended.append(QStringLiteral("bench-%1").arg(i));
+    doc.insert("bench-featured", entry(0, recommended, description));
+    for (int i = 1; i <= 24; ++i)
+        doc.insert(QStringLiteral("bench-%1").arg(i),
+                   entry(i, QJsonArray{}, QStringLiteral("Short.")));
+    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<MyApp> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+    QQuickItem *stack = nullptr;
+    QQuickItem *grid = nullptr;
+};
+
+Fixture *g_fixture = nullptr;
+
+void waitForFrame(QQuickWindow *window)
+{
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    window->update();
+    loop.exec();
+}
+
+void waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QQuickItem *featuredCard(Fixture &f)
+{
+    QQuickItem *card = nullptr;
+    QMetaObject::invokeMethod(f.grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
+                              Q_ARG(int, 0));
+    return card;
+}
+
+void BM_CardTapToDetailFrame(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    for (auto _ : state) {
+        QQuickItem *card = featuredCard(f);
+        if (!card) {
+            state.SkipWithError("no card for the featured entry");
+            break;
+        }
+        // On the picture, away from the strip at the card's foot.
+        const QPointF at = card->mapToScene(QPointF(card->width() / 2, card->height() / 4));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(f.window, Qt::LeftButton, {}, at.toPoint());
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+
+        if (f.stack->property("depth").toInt() != 2) {
+            state.SkipWithError("the tap did not open the detail screen");
+            break;
+        }
+        auto *screen = f.stack->property("currentItem").value<QQuickItem *>();
+        QMetaObject::invokeMethod(screen, "goBack");
+        waitUntil([&] {
+            return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
+        });
+        waitForFrame(f.window);
+    }
+}
+BENCHMARK(BM_CardTapToDetailFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// For reference: one frame of the unchanged home screen.
+void BM_FrameOnly(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication qapp(argc, argv);
+    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+    Fixture fixture;
+    g_fixture = &fixture;
+
+    const QString path = fixture.dir.filePath(QStringLiteral("catalogue.json"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(catalogue());
+    file.close();
+    Configmodel config = loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
+    config.dataUrl = path;
+    config.isLocal = true; // no update check
+    setAppConfig(config);
+
+    registerIconFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    fixture.app = std::make_unique<MyApp>();
+    fixture.app->setExitHandler([](int) {});
+    setQmlApp(fixture.app.get());
+    setQmlStore(fixture.app->containerProvider());
+    registerQmlSingletons();
+    fixture.engine = std::make_unique<QQmlApplicationEngine>();
+    fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    fixture.engine->addImageProvider(QStringLiteral("container"),
+                                     new ContainerImageProvider(fixture.app->containerProvider()));
+    fixture.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
+    fixture.window = qobject_cast<QQuickWindow *>(fixture.engine->rootObjects().value(0));
+    if (!fixture.window)
+        return 1;
+    fixture.window->resize(1280, 800);
+    fixture.window->show();
+    auto *store = fixture.app->containerProvider();
+    waitUntil([&] { return !store->isLoading(); });
+    fixture.stack = fixture.window->findChild<QQuickItem *>(QStringLiteral("screens"));
+    fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
+    if (!fixture.stack || !fixture.grid || store->isLoading())
+        return 1;
+    // The featured entry first and alone in the grid.
+    store->setNameFilter(QStringLiteral("featured"));
+    store->applyFilters();
+    fixture.window->requestActivate();
+    QTest::qWaitForWindowActive(fixture.window);
+    waitForFrame(fixture.window);
+    waitForFrame(fixture.window);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

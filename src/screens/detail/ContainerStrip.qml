@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// A sideways row of cards, one per name, in list order. Used for both the
+// superseding and the recommended entries; it keeps only its scroll position.
+ListView {
+    id: strip
+
+    // The names to show; fixed with the screen's entry.
+    property var names: []
+
+    signal openRequested(string name)
+
+    orientation: ListView.Horizontal
+    implicitHeight: 268 + 14
+    spacing: 8
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: names
+    activeFocusOnTab: false
+    keyNavigationEnabled: false
+
+    ScrollBar.horizontal: ScrollBar {
+        policy: strip.contentWidth > strip.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    }
+
+    delegate: StripCard {
+        onOpenRequested: name => strip.openRequested(name)
+        // Tab into a card scrolls it into view.
+        onActiveFocusChanged: if (activeFocus) strip.positionViewAtIndex(index, ListView.Contain)
+        required property int index
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// Name, summary, size line, category line and the buttons of the entry.
+Column {
+    id: facts
+
+    // The screen's entry as Store.detailOf gives it.
+    property var detail: ({})
+    // The same, read again when the device fields change: size and sources.
+    property var live: ({})
+    property string entryName
+
+    readonly property alias sizePill: sizePill
+    readonly property alias cartControl: cartControl
+    readonly property alias checkCodeButton: checkCode
+    readonly property alias goBackButton: goBack
+    readonly property alias categoryRepeater: categories
+
+    signal goBackRequested()
+    signal openRequested(string address)
+
+    spacing: 12
+
+    Label {
+        objectName: "entryName"
+        width: parent.width
+        text: facts.detail.name ?? ""
+        textFormat: Text.PlainText
+        font.pixelSize: 30
+        font.bold: true
+        color: Theme.primaryWhite
+        wrapMode: Text.Wrap
+    }
+    Label {
+        objectName: "entrySummary"
+        width: parent.width
+        text: facts.detail.summary ?? ""
+        textFormat: Text.PlainText
+        font.pixelSize: 17
+        color: Theme.primaryWhite
+        wrapMode: Text.Wrap
+    }
+
+    Row {
+        spacing: 8
+        MaterialIcon {
+            name: "download"
+            size: 24
+            color: Theme.primaryBlue
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        InfoPill {
+            id: sizePill
+            objectName: "sizePill"
+            text: facts.live.size ?? ""
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    Row {
+        width: parent.width
+        spacing: 8
+        MaterialIcon {
+            id: labelIcon
+            name: "label"
+            size: 24
+            color: Theme.primaryBlue
+        }
+        Flow {
+            width: parent.width - labelIcon.width - parent.spacing
+            spacing: 6
+            Repeater {
+                id: categories
+                model: facts.detail.categories ?? []
+                // categoryLabel
+                delegate: InfoPill {
+                    required property string modelData
+                    text: modelData
+                }
+            }
+        }
+    }
+
+    // getButtons: flows onto further lines when the facts are narrow.
+    Flow {
+        width: parent.width
+        spacing: 10
+
+        CartControl {
+            id: cartControl
+            objectName: "cartControl"
+            entryName: facts.entryName
+        }
+        // checkCode
+        PillButton {
+            id: checkCode
+            objectName: "checkCodeButton"
+            visible: (facts.live.sources ?? "") !== ""
+            text: "Check Code"
+            fill: Theme.primaryBlue
+            onClicked: facts.openRequested(facts.live.sources)
+        }
+        // goBack
+        PillButton {
+            id: goBack
+            objectName: "goBackButton"
+            text: "Go Back"
+            fill: Theme.primaryBlue
+            onClicked: facts.goBackRequested()
+        }
+    }
+}

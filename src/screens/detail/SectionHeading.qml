@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// A heading of the detail page, underlined by a short `primaryBlue` bar.
+Column {
+    id: heading
+
+    property string text
+
+    spacing: 6
+
+    Label {
+        text: heading.text
+        textFormat: Text.PlainText
+        font.pixelSize: 22
+        font.bold: true
+        color: Theme.primaryWhite
+    }
+    Rectangle {
+        width: 56
+        height: 4
+        radius: 2
+        color: Theme.primaryBlue
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// One card of a strip: the entry named `entryName`, or, when the catalogue lacks
+// it, that name on the placeholder picture with a grey bar that does nothing.
+FocusScope {
+    id: card
+
+    required property string modelData
+    readonly property string entryName: modelData
+
+    // Bumped on every store notification; the card reads the store again.
+    property int revision: 0
+    readonly property var entry: { revision; return Store.cardOf(entryName) }
+    readonly property bool known: entry.known === true
+    readonly property alias footBar: footBar
+
+    signal openRequested(string name)
+
+    function open() {
+        if (known)
+            openRequested(entry.name)
+    }
+
+    width: 200
+    height: 268
+    activeFocusOnTab: known
+    Accessible.role: known ? Accessible.Button : Accessible.StaticText
+    Accessible.name: entry.name
+    Accessible.description: known ? entry.summary : ""
+    Accessible.onPressAction: open()
+    Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
+    Keys.onSpacePressed: open()
+
+    Connections {
+        target: Store
+        function onNotified() { card.revision++ }
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        anchors.margins: 4
+        radius: 3
+        color: Theme.primaryWhite
+        border.width: card.activeFocus ? 2 : 0
+        border.color: Theme.primaryPink
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: card.known
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.open()
+        }
+
+        Rectangle {
+            id: pictureArea
+            width: parent.width
+            height: 112
+            color: Theme.tertiaryBlack
+            clip: true
+
+            Image {
+                readonly property bool own: card.known && card.entry.picture !== "" && status !== Image.Error
+                anchors.fill: parent
+                anchors.margins: own ? 5 : 0
+                source: own ? card.entry.picture : Theme.assetUrl(AppConfig.card)
+                sourceSize.height: 224
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                Accessible.ignored: true
+            }
+        }
+
+        Column {
+            anchors.top: pictureArea.bottom
+            anchors.topMargin: 8
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            spacing: 4
+
+            Label {
+                objectName: "stripCardName"
+                width: parent.width
+                text: card.entry.name
+                textFormat: Text.PlainText
+                font.pixelSize: 16
+                font.bold: true
+                color: Theme.tertiaryBlack
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Label {
+                width: parent.width
+                text: card.known ? card.entry.summary : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.secondaryDark
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                elide: Text.ElideRight
+                maximumLineCount: 2
+                height: 2 * Math.ceil(fontInfo.pixelSize * 1.3)
+            }
+        }
+
+        StripFootBar {
+            id: footBar
+            objectName: "stripFootBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            entryName: card.entryName
+            entry: card.entry
+        }
+    }
+}
