@@ -90,11 +90,13 @@ QJsonObject entry(int i, const QJsonArray &recommended, const QString &descripti
         {"versions", QJsonArray{"1.0"}},
         {"section", QJsonArray{QJsonObject{{"name", "Bench"}, {"icon", "apps"}}}},
         {"arch.specific",
-         QJsonObject{{"arm64", QJsonObject{{"size", 104857600},
+         QJsonObject{{"arm64", QJsonObject{{"public", false},
+                                           {"size", 104857600},
                                            {"versions", QJsonArray{"1.0"}},
                                            {"additionalterms", QJsonObject{}},
                                            {"sources", "https://sources.corvane.example/bench"}}},
-                     {"amd64", QJsonObject{{"size", 209715200},
+                     {"amd64", QJsonObject{{"public", false},
+                                           {"size", 209715200},
                                            {"versions", QJsonArray{"1.0"}},
                                            {"additionalterms", QJsonObject{}}}}}},
     };
@@ -155,12 +157,22 @@ void waitUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The grid's card of the featured entry: the delegate that carries its name.
+QQuickItem *findCard(QQuickItem *item)
+{
+    if (item->isVisible() && item->property("name").toString() == QLatin1String("bench-featured") &&
+        item->metaObject()->indexOfSignal("openRequested(QString)") >= 0)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *card = findCard(child))
+            return card;
+    }
+    return nullptr;
+}
+
 QQuickItem *featuredCard(Fixture &f)
 {
-    QQuickItem *card = nullptr;
-    QMetaObject::invokeMethod(f.grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
-                              Q_ARG(int, 0));
-    return card;
+    return findCard(f.grid);
 }
 
 void BM_CardTapToDetailFrame(benchmark::State &state)
@@ -255,7 +267,9 @@ int main(int argc, char **argv)
     store->applyFilters();
     fixture.window->requestActivate();
     QTest::qWaitForWindowActive(fixture.window);
-    waitForFrame(fixture.window);
+    waitUntil([&] { return featuredCard(fixture) != nullptr; });
+    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n", int(store->containers().size()),
+                 int(store->displayedContainers().size()));
     waitForFrame(fixture.window);
 
     benchmark::Initialize(&argc, argv);

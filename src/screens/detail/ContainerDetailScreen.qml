@@ -89,9 +89,9 @@ Page {
 
     // Keyboard focus moving through the page scrolls what it reaches into view.
     Connections {
-        target: screen.Window.window
+        target: screen ? screen.Window.window : null
         function onActiveFocusItemChanged() {
-            const item = screen.Window.activeFocusItem
+            const item = screen ? screen.Window.activeFocusItem : null
             if (!item || !screen.known)
                 return
             let p = item
@@ -124,7 +124,10 @@ Page {
             contentWidth: width
             contentHeight: content.height + 2 * content.y
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AlwaysOn
+                Material.foreground: Theme.primaryWhite
+            }
 
             Column {
                 id: content
@@ -169,8 +172,9 @@ Page {
                     DetailPicture {
                         id: picture
                         objectName: "detailPicture"
+                        // Stacked, the picture leaves room for the facts in a short box.
                         width: screen.sideBySide ? Math.round(topBlock.width * 0.42)
-                                                 : Math.min(topBlock.width, 560)
+                                                 : Math.min(topBlock.width, 560, screen.boxHeight * 0.55 / 0.625)
                         height: Math.round(width * 0.625)
                         x: screen.sideBySide ? 0 : (topBlock.width - width) / 2
                         source: screen.detail.picture ?? ""

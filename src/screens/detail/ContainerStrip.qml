@@ -23,6 +23,7 @@ ListView {
 
     ScrollBar.horizontal: ScrollBar {
         policy: strip.contentWidth > strip.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        Material.foreground: Theme.primaryWhite
     }
 
     delegate: StripCard {

@@ -45,17 +45,18 @@ Rectangle {
         Keys.onEnterPressed: clicked()
         onClicked: picture.playRequested(picture.video)
 
+        // A dark disc under the pink arrow keeps it visible on any picture.
         contentItem: MaterialIcon {
-            name: "play_circle"
-            size: play.width
+            name: "play_arrow"
+            size: play.width * 0.8
             color: Theme.primaryPink
             opacity: play.pressed ? 0.7 : 1
         }
         background: Rectangle {
             radius: width / 2
-            color: "transparent"
-            border.width: play.activeFocus ? 2 : 0
-            border.color: Theme.primaryWhite
+            color: Qt.rgba(0, 0, 0, 0.6)
+            border.width: play.activeFocus ? 3 : 2
+            border.color: play.activeFocus ? Theme.primaryWhite : Theme.primaryPink
         }
     }
 }

@@ -105,7 +105,12 @@ FocusScope {
                 wrapMode: Text.WordWrap
                 elide: Text.ElideRight
                 maximumLineCount: 2
-                height: 2 * Math.ceil(fontInfo.pixelSize * 1.3)
+                // Two lines always, so every bar sits at the same height.
+                height: Math.ceil(2 * summaryMetrics.lineSpacing)
+                FontMetrics {
+                    id: summaryMetrics
+                    font.pixelSize: 13
+                }
             }
         }
 

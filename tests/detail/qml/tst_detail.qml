@@ -307,6 +307,30 @@ TestCase {
         tryCompare(stack, "depth", 1)
     }
 
+    function test_backKeyGoesBack() {
+        const first = openOn("alpha")
+        const stack = first.StackView.view
+        first.forceActiveFocus()
+        keyClick(Qt.Key_Back)
+        tryCompare(stack, "depth", 1)
+    }
+
+    function test_tabOrder() {
+        const s = openOn("alpha")
+        const f = s.facts
+        f.cartControl.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(f.checkCodeButton.activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(f.goBackButton.activeFocus)
+        // Enter acts on the focused button.
+        f.cartControl.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        compare(Store.cardOf("alpha").inCart, true)
+        keyClick(Qt.Key_Space)
+        compare(Store.cardOf("alpha").inCart, false)
+    }
+
     function test_unknownName() {
         const s = openOn("nobody")
         verify(!s.known)
