@@ -49,6 +49,10 @@ QVariant ContainerListModel::data(const QModelIndex &index, int role) const
         return c.versions;
     case CategoriesRole:
         return c.categories;
+    case MandatoryDependenciesRole:
+        return c.mandatoryDependencies;
+    case CapabilitiesRole:
+        return c.capabilities;
     }
     return {};
 }
@@ -70,6 +74,8 @@ QHash<int, QByteArray> ContainerListModel::roleNames() const
         {SelectedVersionRole, "selectedVersion"},
         {VersionsRole, "versions"},
         {CategoriesRole, "categories"},
+        {MandatoryDependenciesRole, "mandatoryDependencies"},
+        {CapabilitiesRole, "capabilities"},
     };
 }
 

@@ -30,6 +30,8 @@ public:
         SelectedVersionRole,
         VersionsRole,
         CategoriesRole,
+        MandatoryDependenciesRole,
+        CapabilitiesRole,
     };
     Q_ENUM(Role)
 

@@ -4,6 +4,7 @@
 #include "models/ContainerModel.h"
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
+#include "providers/InstallPlan.h"
 #include "providers/InstalledContainersModel.h"
 #include "utils/AsyncLock.h"
 
@@ -215,8 +216,7 @@ public:
     FilterChoices filterChoices() const;
 
     // [operations: cart and installation]
-    // One per-architecture terms map with "name" set to the container's name.
-    using TermsRecord = QList<std::pair<QString, QString>>;
+    using TermsRecord = InstallPlan::TermsRecord;
 
     int cartCount() const { return m_cartCount; }
     bool installPending() const { return bool(m_licenseAnswer); }
@@ -246,6 +246,15 @@ public:
     static QList<std::pair<QString, QString>> transformTerms(const QList<TermsRecord> &records);
     void showInfoMsg(QObject *context, const QString &text);
     void showErrorMsg(QObject *context, const QString &text);
+
+    // The cart screen. What Install would do now, worked out by the code that sends it.
+    InstallPlan planInstall() const;
+    // The plan as lines: each {"text", "kind"}, kind "send", "skip" or "refusal".
+    Q_INVOKABLE QVariantList installPlanLines() const;
+    // A cart entry in the cart, not installed, supported and without messages.
+    Q_INVOKABLE bool cartHasInstallable() const;
+    // The status messages of every cart entry, entry by entry in cart order.
+    Q_INVOKABLE QStringList cartStatusMessages() const;
 
     // [operations: detail screen]
     // An entry as the detail screen shows it, by exact name; an empty map when the

@@ -50,6 +50,24 @@ void ContainerProvider::setSelectedVersion(int cartRow, const QString &version)
     m_cartList.refreshStatus();
 }
 
+bool ContainerProvider::cartHasInstallable() const
+{
+    for (const ContainerModel *entry : m_cartList.entries()) {
+        if (entry->inCart && !entry->isInstalled && entry->isSupported &&
+            entry->statusMessages.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QStringList ContainerProvider::cartStatusMessages() const
+{
+    QStringList messages;
+    for (const ContainerModel *entry : m_cartList.entries())
+        messages += entry->statusMessages;
+    return messages;
+}
+
 void ContainerProvider::addToCart(const QString &name)
 {
     const QString key = cartNameKey(name);

@@ -43,18 +43,16 @@ bool stillShown(const QPointer<QObject> &context, bool hadContext)
 
 } // namespace
 
-void ContainerProvider::onInstall(QObject *context)
+InstallPlan ContainerProvider::planInstall() const
 {
-    // The dialog is modal; a second request while one waits would only race it.
-    if (m_licenseAnswer)
-        return;
-
-    QStringList installList;
-    QSet<QString> listed;
-    QList<TermsRecord> terms;
-    const auto list = [&](const QString &text) {
-        installList.append(text);
-        listed.insert(installNameKey(text));
+    InstallPlan plan;
+    QHash<QString, qsizetype> listed; // name part of each text, loosely -> its step
+    const auto list = [&](const QString &name, const QString &version, const QString &reason) {
+        plan.steps.append({name, version, {reason}});
+        listed.insert(installNameKey(plan.steps.constLast().text()), plan.steps.size() - 1);
+    };
+    const auto passOver = [&](const ContainerModel &entry, const QString &reason) {
+        plan.passedOver.append({entry.name, reason});
     };
 
     const QSet<QString> installed(m_installedContainers.cbegin(), m_installedContainers.cend());
@@ -63,8 +61,19 @@ void ContainerProvider::onInstall(QObject *context)
         byName[cartNameKey(entry->name)].append(entry.get());
 
     for (const ContainerModel *entry : m_cartList.entries()) {
-        if (!entry->inCart || entry->isInstalled || !entry->isSupported)
+        // Passed over without a word to the device; the plan says why.
+        if (!entry->inCart) {
+            passOver(*entry, QStringLiteral("no longer in the cart"));
             continue;
+        }
+        if (entry->isInstalled) {
+            passOver(*entry, QStringLiteral("already installed"));
+            continue;
+        }
+        if (!entry->isSupported) {
+            passOver(*entry, QStringLiteral("not supported by the device"));
+            continue;
+        }
 
         if (!entry->mandatoryDependencies.isEmpty()) {
             // Both flags carry over from one dependency to the next of the same entry.
@@ -75,28 +84,34 @@ void ContainerProvider::onInstall(QObject *context)
                     continue;
                 for (const ContainerModel *match : byName.value(cartNameKey(dependency))) {
                     const ContainerModelArchSpecific *record =
-                        archRecord(*match, getSafeArchitecture(*match));
+                        match->getArchSpecific(getSafeArchitecture(*match));
                     if (record && !record->additionalTerms.isEmpty())
-                        terms.append(namedTerms(record->additionalTerms, dependency));
+                        plan.terms.append(namedTerms(record->additionalTerms, dependency));
                     installable = match->isInstalled ? false : match->isSupported;
                     supported = match->isSupported;
                 }
-                if (!listed.contains(cartNameKey(dependency)) && installable) {
-                    list(dependency + QStringLiteral(":latest"));
+                const auto already = listed.constFind(cartNameKey(dependency));
+                if (already == listed.cend() && installable) {
+                    list(dependency, QStringLiteral("latest"),
+                         QStringLiteral("required by ") + entry->name);
                     continue;
                 }
-                if (supported)
+                if (supported) {
+                    if (already != listed.cend())
+                        plan.steps[*already].reasons.append(QStringLiteral("required by ") +
+                                                            entry->name);
                     continue;
-                showErrorMsg(context, entry->name + QStringLiteral(" depend on ") + dependency +
-                                          QStringLiteral(" which isn't supported by device."));
-                return;
+                }
+                plan.refusal = entry->name + QStringLiteral(" depend on ") + dependency +
+                               QStringLiteral(" which isn't supported by device.");
+                return plan;
             }
         }
 
         if (const ContainerModelArchSpecific *record =
-                archRecord(*entry, getSafeArchitecture(*entry));
+                entry->getArchSpecific(getSafeArchitecture(*entry));
             record && !record->additionalTerms.isEmpty())
-            terms.append(namedTerms(record->additionalTerms, entry->name));
+            plan.terms.append(namedTerms(record->additionalTerms, entry->name));
 
         QString version;
         if (entry->selectedVersion)
@@ -105,25 +120,75 @@ void ContainerProvider::onInstall(QObject *context)
             version = entry->versions.constFirst();
         else
             version = QStringLiteral("latest");
-        if (!listed.contains(cartNameKey(entry->name)))
-            list(entry->name + QLatin1Char(':') + version);
+        const auto already = listed.constFind(cartNameKey(entry->name));
+        if (already == listed.cend()) {
+            list(entry->name, version, QStringLiteral("requested"));
+            continue;
+        }
+        // The first text for a name wins: this entry's own choice is not sent.
+        InstallPlan::Step &step = plan.steps[*already];
+        if (step.name != entry->name)
+            passOver(*entry, QStringLiteral("same name as ") + step.name);
+        else if (step.version != version)
+            step.reasons.append(QStringLiteral("also requested, ") + version +
+                                QStringLiteral(" not used"));
+        else
+            step.reasons.append(QStringLiteral("also requested"));
     }
+    return plan;
+}
 
-    if (terms.isEmpty()) {
+QVariantList ContainerProvider::installPlanLines() const
+{
+    const InstallPlan plan = planInstall();
+    const auto line = [](const QString &text, const char *kind) {
+        return QVariantMap{{QStringLiteral("text"), text},
+                           {QStringLiteral("kind"), QString::fromLatin1(kind)}};
+    };
+    QVariantList lines;
+    if (!plan.refusal.isEmpty()) {
+        lines.append(line(QStringLiteral("Nothing can be sent: ") + plan.refusal, "refusal"));
+        return lines;
+    }
+    for (const InstallPlan::Step &step : plan.steps)
+        lines.append(
+            line(step.text() + QStringLiteral(" \u2014 ") + step.reasons.join(QStringLiteral(", ")),
+                 "send"));
+    for (const InstallPlan::PassedOver &skipped : plan.passedOver)
+        lines.append(
+            line(skipped.name + QStringLiteral(" \u2014 passed over: ") + skipped.reason, "skip"));
+    return lines;
+}
+
+void ContainerProvider::onInstall(QObject *context)
+{
+    // The dialog is modal; a second request while one waits would only race it.
+    if (m_licenseAnswer)
+        return;
+
+    // The very plan the cart screen shows: what is sent cannot differ from it.
+    const InstallPlan plan = planInstall();
+    if (!plan.refusal.isEmpty()) {
+        showErrorMsg(context, plan.refusal);
+        return;
+    }
+    const QStringList installList = plan.installList();
+    if (plan.terms.isEmpty()) {
         finishInstall(installList);
         return;
     }
     // From here on only texts are kept: the entries may be replaced while the dialog is open.
     const QPointer<QObject> from(context);
     const bool hadContext = context != nullptr;
-    additionalLicenseAlert(context, terms, [this, installList, from, hadContext](bool accepted) {
-        if (!accepted) {
-            if (stillShown(from, hadContext))
-                showErrorMsg(from, QStringLiteral("Additional terms not accepted."));
-            return;
-        }
-        finishInstall(installList);
-    });
+    additionalLicenseAlert(
+        context, plan.terms, [this, installList, from, hadContext](bool accepted) {
+            if (!accepted) {
+                if (stillShown(from, hadContext))
+                    showErrorMsg(from, QStringLiteral("Additional terms not accepted."));
+                return;
+            }
+            finishInstall(installList);
+        });
 }
 
 void ContainerProvider::finishInstall(const QStringList &installList)

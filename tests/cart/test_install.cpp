@@ -225,6 +225,8 @@ private slots:
         A::setCatalogue(store, catalogue);
         connectWithState(store, state);
         prepareCart(store, added, steps);
+        // What the cart screen shows as the plan, taken just before Install.
+        const QStringList planned = store.planInstall().installList();
 
         QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
         QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
@@ -235,6 +237,10 @@ private slots:
         const auto sent = commands().first();
         QCOMPARE(sent.topic, QString("/corvane/install"));
         QCOMPARE(sent.payload, payload);
+        QStringList sentTexts;
+        for (const QJsonValue &text : QJsonDocument::fromJson(sent.payload).array())
+            sentTexts << text.toString();
+        QCOMPARE(sentTexts, planned);
         QCOMPARE(sent.qos, 2);
         QCOMPARE(errors.count(), 0);
         QCOMPARE(infos.count(), 1);
@@ -283,6 +289,7 @@ private slots:
         connectWithState(store, state);
         prepareCart(store, added, {});
         const Snapshot before = snapshot(store);
+        QCOMPARE(store.planInstall().refusal, notice);
         QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
         QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
         QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);

@@ -1,46 +1,308 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Corvane
 
-// Stand-in until the cart screen lands: lists what is in the cart and goes back.
+// The cart: review the entries, pick versions, remove entries, see why an
+// entry cannot be installed and what Install would send, then install.
 Page {
     id: screen
 
+    objectName: "cartScreen"
     title: "Cart"
 
+    // Window size in logical pixels; the thresholds below compare with it.
+    property real windowWidth: Window.width
+    property real windowHeight: Window.height
+    readonly property bool wide: windowWidth >= 650
+    readonly property bool detailsInRow: windowWidth > 510
+    readonly property bool dense: windowHeight > 0 && windowHeight < 600
+
+    // Worked out again by checkInstallable on every store notification.
+    property bool installable: false
+    property var cartMessages: []
+    property var planLines: []
+
+    readonly property bool installEnabled: installable && Store.authenticated
+    readonly property var installTipLines: (Store.authenticated ? [] : ["• The device isn't authenticated to install containers."])
+                                           .concat(cartMessages.map(message => "• " + message))
+    readonly property alias installButton: installButton
+    readonly property alias installTip: installTip
+    readonly property alias goBackButton: goBackButton
+    readonly property alias planView: planView
+    readonly property alias emptyText: emptyText
+    readonly property alias cartView: cartView
+
+    function checkInstallable() {
+        Store.updateContainerStatus()
+        installable = Store.cartHasInstallable()
+        cartMessages = Store.cartStatusMessages()
+        planLines = Store.installPlanLines()
+    }
+    // The lines of the warning box of one entry; the messages are the whole cart's.
+    function notInstallableLines(isInstalled, isSupported, capabilities) {
+        const lines = []
+        if (isInstalled)
+            lines.push("• This container is already installed on the device.")
+        if (!isSupported)
+            lines.push("• Some of the capabilities aren't support by the device(Capabilities ["
+                       + Store.deviceCapabilities.join(", ") + "]) as required by this container(Capabilities ["
+                       + capabilities.join(", ") + "]).")
+        for (const message of cartMessages)
+            lines.push("• " + message)
+        return lines
+    }
+    // Written into the entry at once; the store is deliberately not notified.
+    function pickVersion(row, version) {
+        Store.setSelectedVersion(row, version)
+        planLines = Store.installPlanLines()
+    }
+    function goBack() {
+        StackView.view.pop()
+    }
+    function install() {
+        if (installEnabled)
+            Store.onInstall(screen)
+    }
+
+    Component.onCompleted: checkInstallable()
+    Connections {
+        target: Store
+        function onNotified() { screen.checkInstallable() }
+    }
+
+    background: Rectangle { color: Theme.primaryWhite }
+
     header: ToolBar {
-        Material.background: Theme.primaryBlue
-        Material.foreground: Theme.primaryWhite
-        Row {
+        height: screen.dense ? 64 : 112
+        Material.background: Theme.primaryWhite
+        Material.elevation: 2
+        Image {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            ToolButton {
+            width: screen.dense ? 120 : 200
+            height: screen.dense ? 60 : 100
+            source: Theme.assetUrl(AppConfig.logo)
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            sourceSize.height: 200
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Corvane logo"
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: screen.dense ? 6 : 12
+        anchors.bottomMargin: screen.dense ? 6 : 12
+        spacing: screen.dense ? 6 : 10
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Label {
+                text: "All Containers "
+                font.pixelSize: screen.dense ? 18 : 22
+                font.weight: Font.Medium
+                color: Theme.tertiaryBlack
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Theme.secondaryMedium
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Loader {
+                id: cartView
+                anchors.fill: parent
+                sourceComponent: screen.wide ? wideList : narrowGrid
+            }
+
+            Label {
+                id: emptyText
+                anchors.centerIn: parent
+                visible: Store.cart.count === 0
+                text: "Nothing found in cart!"
+                font.pixelSize: 18
+                color: Theme.secondaryDark
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.secondaryMedium
+        }
+
+        InstallPlanView {
+            id: planView
+            objectName: "installPlan"
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            visible: lines.length > 0
+            lines: screen.planLines
+            maximumHeight: screen.dense ? 54 : 110
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Item { Layout.fillWidth: true }
+
+            Button {
+                id: goBackButton
+                objectName: "goBackButton"
                 text: "Go Back"
+                flat: true
+                Material.foreground: Theme.primaryBlue
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
-                onClicked: screen.StackView.view.pop()
+                onClicked: screen.goBack()
             }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Cart"
-                font.pixelSize: 20
-                font.weight: Font.Medium
+
+            // The button keeps its real disabled state; this frame shows the
+            // reasons on hover, keyboard focus and tap while it is disabled.
+            Item {
+                id: installArea
+                objectName: "installArea"
+                property bool pinned: false
+                implicitWidth: installButton.implicitWidth
+                implicitHeight: installButton.implicitHeight
+                activeFocusOnTab: !installButton.enabled
+                Accessible.role: Accessible.StaticText
+                Accessible.name: installTip.spokenText
+                Accessible.ignored: installButton.enabled
+
+                HoverHandler { id: installHover }
+                TapHandler {
+                    enabled: !installButton.enabled
+                    onTapped: installArea.pinned = !installArea.pinned
+                }
+
+                Button {
+                    id: installButton
+                    objectName: "installButton"
+                    anchors.fill: parent
+                    text: "Install"
+                    enabled: screen.installEnabled
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    onClicked: screen.install()
+
+                    contentItem: Label {
+                        text: installButton.text
+                        color: installButton.enabled ? Theme.primaryWhite : Theme.plainBlack
+                        font.weight: Font.Medium
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        implicitWidth: 112
+                        implicitHeight: 40
+                        radius: 4
+                        color: installButton.enabled ? Theme.primaryBlue : Theme.secondaryLight
+                        opacity: installButton.down ? 0.8 : 1
+                        border.width: installButton.visualFocus || installArea.activeFocus ? 2 : 0
+                        border.color: Theme.primaryPink
+                    }
+                }
+
+                CartTooltip {
+                    id: installTip
+                    objectName: "installTip"
+                    readonly property bool shouldShow: !installButton.enabled && lines.length > 0
+                                                       && (installHover.hovered || installArea.activeFocus || installArea.pinned)
+                    lines: screen.installTipLines
+                    y: -height - 6
+                    x: parent.width - width
+                    onShouldShowChanged: shouldShow ? open() : close()
+                    onClosed: installArea.pinned = false
+                }
             }
         }
     }
 
-    ListView {
-        id: list
-        anchors.fill: parent
-        anchors.margins: 16
-        model: Store.cart
-        spacing: 4
-        delegate: Label {
-            required property string name
-            required property string selectedVersion
-            text: name + (selectedVersion !== "" ? " : " + selectedVersion : "")
-            textFormat: Text.PlainText
-            font.pixelSize: 16
+    Component {
+        id: wideList
+        ListView {
+            objectName: "cartList"
+            clip: true
+            spacing: 8
+            model: Store.cart
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            delegate: CartRow {
+                width: ListView.view.width
+                warningLines: screen.notInstallableLines(isInstalled, isSupported, capabilities)
+                onVersionChosen: version => screen.pickVersion(index, version)
+                onRemoveRequested: Store.removeFromCartByName(name)
+            }
+        }
+    }
+
+    Component {
+        id: narrowGrid
+        GridView {
+            id: grid
+            objectName: "cartGrid"
+            readonly property int columns: Math.max(1, Math.floor(width / 240))
+            clip: true
+            cellWidth: Math.floor(width / columns)
+            cellHeight: screen.detailsInRow ? 230 : 300
+            model: Store.cart
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Item {
+                id: cell
+                required property int index
+                required property string name
+                required property string picture
+                required property bool isInstalled
+                required property bool isSupported
+                required property var versions
+                required property var mandatoryDependencies
+                required property var capabilities
+                readonly property alias card: card
+                width: grid.cellWidth
+                height: grid.cellHeight
+                CartCard {
+                    id: card
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    index: cell.index
+                    name: cell.name
+                    picture: cell.picture
+                    isInstalled: cell.isInstalled
+                    isSupported: cell.isSupported
+                    versions: cell.versions
+                    mandatoryDependencies: cell.mandatoryDependencies
+                    capabilities: cell.capabilities
+                    detailsInRow: screen.detailsInRow
+                    initialVersion: {
+                        // Again for a device that reports its architecture later.
+                        Store.deviceArchitectures
+                        const offered = Store.safeArchVersionsOf(cell.name)
+                        return offered.length > 0 ? offered[0] : null
+                    }
+                    warningLines: screen.notInstallableLines(cell.isInstalled, cell.isSupported, cell.capabilities)
+                    onVersionChosen: version => screen.pickVersion(cell.index, version)
+                    onRemoveRequested: Store.removeFromCartByName(cell.name)
+                }
+            }
         }
     }
 }

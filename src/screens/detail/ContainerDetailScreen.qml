@@ -10,6 +10,8 @@ Page {
     // Set once at creation (the binding is dropped in onCompleted).
     property string entryName: Store.selectedContainerName
     Component.onCompleted: entryName = Store.selectedContainerName
+    // The name openers and the home screen's tests know the screen's entry by.
+    readonly property string containerName: entryName
 
     // Window size in logical pixels; every threshold below compares with it.
     property real windowWidth: Window.width

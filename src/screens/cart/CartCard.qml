@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// One cart entry in the narrow layout: picture, name, then either the version
+// choice, the dependency information and the delete control (in a row or a
+// column), or the warning and the delete control.
+Rectangle {
+    id: card
+
+    required property int index
+    required property string name
+    required property string picture
+    required property bool isInstalled
+    required property bool isSupported
+    required property var versions
+    required property var mandatoryDependencies
+    required property var capabilities
+
+    property var warningLines: []
+    // Details side by side (wider windows) or stacked.
+    property bool detailsInRow: true
+    // The first version of the entry's record for the device's architecture, or null.
+    property var initialVersion: null
+
+    readonly property bool offersVersion: !isInstalled && isSupported
+    readonly property alias versionDropdown: versionDropdown
+    readonly property alias infoIcon: infoIcon
+    readonly property alias warningIcon: warningIcon
+    readonly property alias details: details
+
+    signal versionChosen(string version)
+    signal removeRequested()
+
+    color: Theme.primaryBlue
+    radius: 6
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 8
+
+        CartPicture {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 40
+            picture: card.picture
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: card.name
+            textFormat: Text.PlainText
+            font.bold: true
+            font.pixelSize: 15
+            color: Theme.primaryWhite
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+        }
+
+        GridLayout {
+            id: details
+            objectName: "cardDetails"
+            Layout.alignment: Qt.AlignHCenter
+            visible: card.offersVersion
+            flow: card.detailsInRow ? GridLayout.LeftToRight : GridLayout.TopToBottom
+            columns: card.detailsInRow ? 3 : 1
+            rows: card.detailsInRow ? 1 : 3
+            columnSpacing: 10
+            rowSpacing: 6
+
+            Dropdown {
+                id: versionDropdown
+                objectName: "versionDropdown"
+                Layout.alignment: Qt.AlignHCenter
+                hint: "Select Version"
+                values: card.versions
+                reverseOrder: true
+                selectedValue: card.initialVersion
+                colorBackground: Theme.primaryWhite
+                colorDropdown: Theme.primaryWhite
+                colorText: Theme.tertiaryBlack
+                onChosen: version => card.versionChosen(version)
+            }
+            CartTipIcon {
+                id: infoIcon
+                objectName: "infoIcon"
+                Layout.alignment: Qt.AlignHCenter
+                iconName: "info"
+                iconColor: Theme.primaryWhite
+                lines: card.mandatoryDependencies.length > 0
+                       ? ["This container will require installation of following containers."]
+                       : ["This container have no additional dependencies."]
+                chips: card.mandatoryDependencies
+            }
+            CartDeleteButton {
+                objectName: "deleteButton"
+                Layout.alignment: Qt.AlignHCenter
+                entryName: card.name
+                onClicked: card.removeRequested()
+            }
+        }
+
+        RowLayout {
+            objectName: "cardWarning"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !card.offersVersion
+            spacing: 10
+            CartTipIcon {
+                id: warningIcon
+                objectName: "warningIcon"
+                iconName: "warning"
+                iconColor: Theme.primaryWhite
+                lines: card.warningLines
+            }
+            CartDeleteButton {
+                objectName: "deleteButton"
+                entryName: card.name
+                onClicked: card.removeRequested()
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// One cart entry in the wide layout: picture, name with its dependencies,
+// version choice, why it cannot be installed, and the delete control.
+Rectangle {
+    id: row
+
+    required property int index
+    required property string name
+    required property string picture
+    required property bool isInstalled
+    required property bool isSupported
+    required property var statusMessages
+    required property string selectedVersion
+    required property var versions
+    required property var mandatoryDependencies
+    required property var capabilities
+
+    // The not-installable lines, worked out by the screen for this entry.
+    property var warningLines: []
+
+    readonly property bool offersVersion: !isInstalled && isSupported
+    readonly property bool showsWarning: isInstalled || !isSupported || statusMessages.length > 0
+    readonly property alias versionDropdown: versionDropdown
+    readonly property alias warningIcon: warningIcon
+    readonly property alias deleteButton: deleteButton
+
+    signal versionChosen(string version)
+    signal removeRequested()
+
+    implicitHeight: Math.max(72, content.implicitHeight + 16)
+    color: Theme.primaryWhite
+    radius: 4
+    border.width: 1
+    border.color: Theme.secondaryLight
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 12
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 12
+
+        CartPicture {
+            Layout.preferredWidth: 56
+            Layout.preferredHeight: 56
+            Layout.alignment: Qt.AlignVCenter
+            picture: row.picture
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 4
+            Label {
+                Layout.fillWidth: true
+                text: row.name
+                textFormat: Text.PlainText
+                font.bold: true
+                font.pixelSize: 16
+                color: Theme.tertiaryBlack
+                elide: Text.ElideRight
+            }
+            Flow {
+                objectName: "dependencyChips"
+                Layout.fillWidth: true
+                visible: row.mandatoryDependencies.length > 0
+                spacing: 6
+                Repeater {
+                    model: row.mandatoryDependencies
+                    NameChip { required property string modelData; text: modelData }
+                }
+            }
+        }
+
+        Dropdown {
+            id: versionDropdown
+            objectName: "versionDropdown"
+            Layout.alignment: Qt.AlignVCenter
+            visible: row.offersVersion
+            hint: "Select Version"
+            values: row.versions
+            reverseOrder: true
+            selectedValue: row.selectedVersion !== "" ? row.selectedVersion : null
+            colorBackground: Theme.secondaryLight
+            colorDropdown: Theme.primaryWhite
+            colorText: Theme.tertiaryBlack
+            onChosen: version => row.versionChosen(version)
+        }
+
+        CartTipIcon {
+            id: warningIcon
+            objectName: "warningIcon"
+            Layout.alignment: Qt.AlignVCenter
+            visible: row.showsWarning
+            iconName: "warning_rounded"
+            iconColor: Theme.tertiaryYellow
+            circleColor: Theme.tertiaryBlack
+            lines: row.warningLines
+        }
+
+        CartDeleteButton {
+            id: deleteButton
+            objectName: "deleteButton"
+            Layout.alignment: Qt.AlignVCenter
+            entryName: row.name
+            onClicked: row.removeRequested()
+        }
+    }
+}

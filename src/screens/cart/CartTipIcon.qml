@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// An icon that explains itself: its box opens on hover, on keyboard focus and,
+// for touch screens, on a tap (a second tap or a tap elsewhere closes it).
+AbstractButton {
+    id: control
+
+    property string iconName: "info"
+    property color iconColor: Theme.primaryWhite
+    // Transparent for a plain icon.
+    property color circleColor: "transparent"
+    property alias lines: tip.lines
+    property alias chips: tip.chips
+    property bool pinned: false
+    readonly property alias tip: tip
+    readonly property bool shouldShow: (hovered || visualFocus || pinned)
+                                       && (tip.lines.length > 0 || tip.chips.length > 0)
+
+    implicitWidth: 36
+    implicitHeight: 36
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    padding: 0
+
+    Accessible.role: Accessible.Button
+    Accessible.name: tip.spokenText
+    Accessible.onPressAction: clicked()
+    onClicked: pinned = !pinned
+
+    onShouldShowChanged: shouldShow ? tip.open() : tip.close()
+
+    background: Rectangle {
+        radius: width / 2
+        color: control.circleColor
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Theme.primaryPink
+    }
+    contentItem: MaterialIcon {
+        name: control.iconName
+        color: control.iconColor
+        size: 22
+    }
+
+    CartTooltip {
+        id: tip
+        onClosed: control.pinned = false
+    }
+}

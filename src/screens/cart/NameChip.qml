@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Corvane
+
+// A small labelled chip holding a container name (plain text).
+Rectangle {
+    id: chip
+
+    property alias text: label.text
+
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: 22
+    width: Math.min(implicitWidth, parent ? parent.width : implicitWidth)
+    height: implicitHeight
+    radius: 11
+    color: Theme.secondaryLight
+
+    Label {
+        id: label
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 12
+        color: Theme.tertiaryBlack
+    }
+}

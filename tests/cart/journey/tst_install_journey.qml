@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Corvane
+import CorvaneTest
+
+// From an empty cart to containers installed on the simulated device, through
+// the launcher's own window: every step is a tap, every check waits for a state.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    SignalSpy { id: infoSpy; target: Store; signalName: "infoMsgShown" }
+    SignalSpy { id: errorSpy; target: Store; signalName: "errorMsgShown" }
+    SignalSpy { id: loadSpy; target: Store; signalName: "containersLoaded" }
+
+    TestCase {
+        name: "InstallJourney"
+        when: windowShown
+
+        readonly property var installOrder: ["web-runtime", "web-app", "licensed-codec"]
+
+        function cardOf(home, name) {
+            const grid = home.entryGrid.grid
+            const model = Store.displayedContainers
+            for (let i = 0; i < model.count; ++i) {
+                if (model.data(model.index(i, 0), Qt.DisplayRole) !== name)
+                    continue
+                grid.positionViewAtIndex(i, GridView.Contain)
+                return grid.itemAtIndex(i)
+            }
+            return null
+        }
+        function cartRow(cart, name) {
+            const view = cart.cartView.item
+            for (let i = 0; i < view.count; ++i) {
+                const item = view.itemAtIndex(i)
+                if (item && item.name === name)
+                    return item
+            }
+            return null
+        }
+        function installed(names) {
+            return names.every(name => Store.installedContainers.indexOf(name) >= 0)
+        }
+
+        function test_journey() {
+            verify(JourneyEnv.ready, "broker, simulator or observer did not start")
+            const component = Qt.createComponent("qrc:/qt/qml/Corvane/screens/MyApp.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const win = createTemporaryObject(component, root, { width: 1280, height: 800 })
+            const stack = findChild(win.contentItem, "screens")
+            const dialog = findChild(win.contentItem.parent, "licenseDialog")
+            const notice = findChild(win.contentItem.parent, "cartNotice")
+            verify(stack && dialog && notice)
+            const home = stack.currentItem
+            tryCompare(Store, "isLoading", false, 10000)
+            compare(Store.containers.count, 3)
+
+            // Connect and authenticate at the simulated device.
+            Store.authentication("tester", "token", "127.0.0.1")
+            tryCompare(Store, "authenticated", true, 10000)
+            tryCompare(Store, "deviceArch", "arm64")
+
+            // Add an entry with a dependency, then one with additional terms.
+            let card = null
+            tryVerify(() => (card = cardOf(home, "web-app")) !== null)
+            waitForRendering(home)
+            compare(card.strip.label, "Add to Cart")
+            mouseClick(card.strip)
+            compare(Store.cartCount, 2)
+            // The other from its detail page.
+            card = cardOf(home, "licensed-codec")
+            mouseClick(card, card.width / 2, 20)
+            tryVerify(() => stack.depth === 2 && stack.currentItem.facts !== undefined)
+            tryCompare(stack, "busy", false)
+            const detail = stack.currentItem
+            compare(detail.entryName, "licensed-codec")
+            waitForRendering(detail)
+            mouseClick(detail.facts.cartControl)
+            compare(Store.cartCount, 3)
+            mouseClick(detail.facts.goBackButton)
+            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "busy", false)
+
+            // Open the cart and pick a version.
+            mouseClick(home.headerBar.cartButton)
+            tryVerify(() => stack.currentItem.objectName === "cartScreen")
+            tryCompare(stack, "busy", false)
+            const cart = stack.currentItem
+            compare(Store.cart.count, 3)
+            const dropdown = cartRow(cart, "web-app").versionDropdown
+            compare(dropdown.currentValue, "latest")
+            mouseClick(dropdown)
+            tryVerify(() => dropdown.popupOpen)
+            const list = findChild(dropdown, "dropdownList")
+            compare(list.itemAtIndex(0).modelData, "2.0")
+            mouseClick(list.itemAtIndex(0))
+            compare(dropdown.currentValue, "2.0")
+            compare(cart.planLines.map(line => line.text), [
+                "web-runtime:latest — required by web-app, also requested",
+                "web-app:2.0 — requested",
+                "licensed-codec:latest — requested",
+            ])
+            verify(cart.installButton.enabled)
+
+            // Refusing the terms sends nothing and keeps the cart.
+            mouseClick(cart.installButton)
+            tryCompare(dialog, "opened", true)
+            const terms = findChild(dialog.contentItem, "termsContent")
+            tryCompare(terms, "text", "Codec licence text, <b>plain</b>.", 5000)
+            compare(terms.textFormat, Text.PlainText)
+            mouseClick(findChild(dialog.footer, "dismissButton"))
+            tryCompare(dialog, "visible", false)
+            tryCompare(errorSpy, "count", 1)
+            compare(errorSpy.signalArguments[0][0], "Additional terms not accepted.")
+            compare(Store.cartCount, 3)
+            compare(stack.currentItem, cart)
+            // A marker through the same connection: anything sent before it arrives first.
+            Store.installContainers([])
+            tryVerify(() => JourneyEnv.installCommands().length === 1, 5000)
+            compare(JourneyEnv.installCommands(), ["[]"])
+
+            // The warning notice lies over the buttons until it goes.
+            tryCompare(notice, "visible", false, 5000)
+            // Accepting sends the plan as it was shown.
+            mouseClick(cart.installButton)
+            tryCompare(dialog, "opened", true)
+            loadSpy.clear()
+            mouseClick(findChild(dialog.footer, "acceptButton"))
+            tryCompare(infoSpy, "count", 1)
+            compare(infoSpy.signalArguments[0][0], "Initiated installation of 3 container(s).")
+            compare(notice.text, "Initiated installation of 3 container(s).")
+            compare(notice.warning, false)
+            tryVerify(() => JourneyEnv.installCommands().length === 2, 5000)
+            compare(JourneyEnv.installCommands()[1], '["web-runtime:latest","web-app:2.0","licensed-codec:latest"]')
+            compare(Store.cartCount, 0)
+
+            // A fresh home screen replaces everything.
+            tryVerify(() => stack.depth === 1 && stack.currentItem !== home && stack.currentItem !== cart, 5000)
+            const fresh = stack.currentItem
+            const bar = fresh.headerBar.installBar
+            const barTexts = [bar.barText]
+            bar.barTextChanged.connect(() => barTexts.push(bar.barText))
+            // It loads the catalogue again: the cards are those of the new entries.
+            tryCompare(loadSpy, "count", 1, 10000)
+            waitForRendering(fresh)
+            let last = null
+            tryVerify(() => (last = cardOf(fresh, "licensed-codec")) !== null, 5000)
+            const labels = [last.strip.label]
+            last.strip.labelChanged.connect(() => labels.push(last.strip.label))
+
+            // The device works through the queue; the bar counts down and the cards follow.
+            tryVerify(() => installed(installOrder), 10000)
+            tryCompare(bar, "barText", "")
+            compare(JourneyEnv.processingSeen.slice(-4), [
+                "web-runtime,web-app,licensed-codec", "web-app,licensed-codec", "licensed-codec", "",
+            ])
+            const countdown = ["Installing web-runtime - 2 still to go", "Installing web-app - 1 still to go",
+                               "Installing licensed-codec", ""]
+            // The fresh screen came up while the queue was moving: it saw the end of the countdown.
+            verify(barTexts.indexOf("Installing licensed-codec") >= 0, JSON.stringify(barTexts))
+            compare(barTexts, countdown.slice(countdown.indexOf(barTexts[0])))
+            verify(labels.indexOf("Being installed") >= 0, JSON.stringify(labels))
+            compare(labels[labels.length - 1], "Already Installed")
+            for (const name of installOrder)
+                compare(cardOf(fresh, name).strip.label, "Already Installed")
+        }
+    }
+}
