@@ -25,8 +25,7 @@ else
   build/dev/bin/corvane-device-sim --host 127.0.0.1 --port 1883 2>/dev/null &
   pids+=($!)
   echo "Device simulator running on the broker 127.0.0.1:1883."
-  echo "To have the launcher join it at start, set 'autoConnect: true' and 'autoConnectTo: 127.0.0.1'"
-  echo "in assets/config.yaml and run this script again."
+  echo "In the device panel press refresh, pick \"Corvane Simulator\", then \"Authenticate\"."
 fi
 
 build/dev/bin/corvane-launcher "$@"

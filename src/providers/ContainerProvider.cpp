@@ -12,6 +12,9 @@ ContainerProvider::ContainerProvider(QObject *parent)
 
     registerDeviceHandlers();
     subscribeToDiscovery();
+
+    // [creation: device panel]
+    connectInstalledRows();
 }
 
 ContainerProvider::~ContainerProvider() = default;

@@ -5,12 +5,14 @@
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
 #include "providers/InstallPlan.h"
+#include "providers/InstalledContainersModel.h"
 #include "providers/PictureIndex.h"
 #include "providers/StatusIndex.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -195,6 +197,27 @@ public:
     // What a cart control or strip card shows of an entry, by exact name:
     // {known, name, summary, picture, inCart, beingInstalled, installed}.
     Q_INVOKABLE QVariantMap cardOf(const QString &name) const;
+
+    // ---- device panel (ContainerProvider_devicepanel.cpp) ----
+    // The installed containers as list rows, updated in place.
+    Q_PROPERTY(corvane::InstalledContainersModel *installedRows READ installedRows CONSTANT FINAL)
+    Q_PROPERTY(int drawerSlideDuration READ drawerSlideDuration CONSTANT FINAL)
+
+public:
+    InstalledContainersModel *installedRows() { return &m_installedRows; }
+    int drawerSlideDuration() const;
+    // The user edited one of the device panel's fields: raises userEvent.
+    Q_INVOKABLE void raiseUserEvent();
+    // The installed container at `row`, when the catalogue lists it: sets
+    // selectedContainerName to it and returns true. Otherwise writes
+    // "error -> " and the reason to the debug console and returns false.
+    Q_INVOKABLE bool selectInstalledContainer(int row);
+
+private:
+    InstalledContainersModel m_installedRows;
+    QSet<QString> m_catalogueNames;
+    void connectInstalledRows();
+    void syncInstalledRows();
 
     // ---- device discovery (ContainerProvider_discovery.cpp) ----
 private:

@@ -198,6 +198,70 @@ void putU16(std::vector<std::uint8_t> &out, std::uint16_t value)
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
 }
 
+void putU32(std::vector<std::uint8_t> &out, std::uint32_t value)
+{
+    putU16(out, static_cast<std::uint16_t>(value >> 16));
+    putU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+// Uncompressed; false when a label is empty or too long, or the name too long.
+bool putName(std::vector<std::uint8_t> &out, const Name &name)
+{
+    std::size_t wireLength = 1;
+    for (const auto &label : name.labels) {
+        wireLength += 1 + label.size();
+        if (label.empty() || label.size() > MaxLabelLength || wireLength > MaxNameLength)
+            return false;
+        out.push_back(static_cast<std::uint8_t>(label.size()));
+        out.insert(out.end(), label.begin(), label.end());
+    }
+    out.push_back(0);
+    return true;
+}
+
+bool putRecord(std::vector<std::uint8_t> &out, const Record &record)
+{
+    if (!putName(out, record.name))
+        return false;
+    putU16(out, record.type);
+    putU16(out, record.cacheFlush ? (record.rclass | ClassTopBit) : record.rclass);
+    putU32(out, record.ttl);
+    std::vector<std::uint8_t> rdata;
+    switch (record.type) {
+    case TypePtr:
+        if (!putName(rdata, record.target))
+            return false;
+        break;
+    case TypeSrv:
+        putU16(rdata, record.priority);
+        putU16(rdata, record.weight);
+        putU16(rdata, record.port);
+        if (!putName(rdata, record.target))
+            return false;
+        break;
+    case TypeTxt:
+        for (const auto &text : record.texts) {
+            if (text.size() > 255)
+                return false;
+            rdata.push_back(static_cast<std::uint8_t>(text.size()));
+            rdata.insert(rdata.end(), text.begin(), text.end());
+        }
+        if (record.texts.empty())
+            rdata.push_back(0); // a TXT record holds at least one (empty) string
+        break;
+    case TypeA:
+        rdata.assign(record.ipv4.begin(), record.ipv4.end());
+        break;
+    default:
+        rdata = record.data;
+    }
+    if (rdata.size() > 0xFFFF)
+        return false;
+    putU16(out, static_cast<std::uint16_t>(rdata.size()));
+    out.insert(out.end(), rdata.begin(), rdata.end());
+    return true;
+}
+
 } // namespace
 
 std::string Name::text() const
@@ -290,6 +354,27 @@ std::vector<std::uint8_t> buildQuery(const Name &name, std::uint16_t type, bool 
     out.push_back(0);
     putU16(out, type);
     putU16(out, unicastResponse ? (ClassIn | ClassTopBit) : ClassIn);
+    return out;
+}
+
+std::vector<std::uint8_t> buildResponse(const std::vector<Record> &answers,
+                                        const std::vector<Record> &additionals)
+{
+    if (answers.size() > 0xFFFF || additionals.size() > 0xFFFF)
+        return {};
+    std::vector<std::uint8_t> out;
+    putU16(out, 0);      // id 0, as mDNS responses carry
+    putU16(out, 0x8400); // response, authoritative
+    putU16(out, 0);
+    putU16(out, static_cast<std::uint16_t>(answers.size()));
+    putU16(out, 0);
+    putU16(out, static_cast<std::uint16_t>(additionals.size()));
+    for (const auto *section : {&answers, &additionals}) {
+        for (const auto &record : *section) {
+            if (!putRecord(out, record))
+                return {};
+        }
+    }
     return out;
 }
 

@@ -92,4 +92,10 @@ std::optional<Message> parseMessage(const std::uint8_t *data, std::size_t size);
 std::vector<std::uint8_t> buildQuery(const Name &name, std::uint16_t type,
                                      bool unicastResponse = false);
 
+// One response with `answers` and `additionals`, names uncompressed. Rdata is
+// written from the decoded fields for PTR, SRV, TXT and A, from `data` for
+// other types. Empty when a name or a text cannot be encoded.
+std::vector<std::uint8_t> buildResponse(const std::vector<Record> &answers,
+                                        const std::vector<Record> &additionals = {});
+
 } // namespace corvane::dns

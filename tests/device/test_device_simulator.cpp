@@ -2,6 +2,7 @@
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
+#include "services/ServiceDiscovery.h"
 #include "utils/Durations.h"
 
 #include <QProcess>
@@ -96,6 +97,40 @@ private slots:
         QTRY_VERIFY(store.connected());
         QTRY_COMPARE(errors.count(), 2);
         QVERIFY(!store.authenticated());
+    }
+
+    // Found by the launcher's discovery on loopback under its instance name;
+    // --name renames it and --no-dns-sd keeps it quiet.
+    void foundByDiscovery()
+    {
+        durations::mdnsLookupTimeout = 500ms;
+        QProcess second, quiet;
+        for (auto [process, args] :
+             {std::pair{&second, QStringList{"--port", "1", "--name", "Second Device"}},
+              std::pair{&quiet, QStringList{"--port", "1", "--name", "Quiet", "--no-dns-sd"}}}) {
+            process->setProgram(CORVANE_BINARY_DIR "/bin/corvane-device-sim");
+            process->setArguments(args);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->start();
+            QVERIFY(process->waitForStarted());
+        }
+        QByteArray said;
+        QTRY_VERIFY((said += second.readAll()).contains("announced as \"Second Device\""));
+
+        ContainerProvider store;
+        DiscoveryPass *pass = startDiscoveryPass();
+        QSignalSpy done(pass, &DiscoveryPass::finished);
+        QVERIFY(done.wait(15000));
+        QVariantList devices = store.discoveredDevicesList();
+        std::sort(devices.begin(), devices.end(), [](const QVariant &a, const QVariant &b) {
+            return a.toMap().value("name").toString() < b.toMap().value("name").toString();
+        });
+        QCOMPARE(devices, QVariantList({QVariantMap{{"name", "Corvane Simulator"}, {"address", "127.0.0.1"}},
+                                        QVariantMap{{"name", "Second Device"}, {"address", "127.0.0.1"}}}));
+        for (QProcess *process : {&second, &quiet}) {
+            process->terminate();
+            process->waitForFinished(3000);
+        }
     }
 };
 

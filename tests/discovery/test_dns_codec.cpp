@@ -277,6 +277,52 @@ private slots:
         QCOMPARE(int(qu[qu.size() - 2]), 0x80);
     }
 
+    // What the simulator sends: every record comes back as it went out.
+    void responsesReadBack()
+    {
+        Record ptr;
+        ptr.name = Name::fromText("_device_info._tcp.local");
+        ptr.type = TypePtr;
+        ptr.rclass = ClassIn;
+        ptr.ttl = 120;
+        ptr.target = Name::fromText("Corvane Simulator._device_info._tcp.local");
+        Record srv = ptr;
+        srv.name = ptr.target;
+        srv.type = TypeSrv;
+        srv.cacheFlush = true;
+        srv.port = 1883;
+        srv.weight = 2;
+        srv.target = Name::fromText("sim.local");
+        Record txt = srv;
+        txt.type = TypeTxt;
+        txt.target = {};
+        txt.port = txt.weight = 0;
+        txt.texts = {"tolvex.corvane", "v=1"};
+        Record a;
+        a.name = srv.target;
+        a.type = TypeA;
+        a.rclass = ClassIn;
+        a.ttl = 120;
+        a.ipv4 = {127, 0, 0, 1};
+
+        const Bytes wire = buildResponse({ptr}, {srv, txt, a});
+        const auto parsed = parse(wire);
+        QVERIFY(parsed && parsed->isResponse());
+        QCOMPARE(parsed->answers.size(), std::size_t(1));
+        QCOMPARE(parsed->additionals.size(), std::size_t(3));
+        QVERIFY(parsed->answers[0].sameRecord(ptr));
+        QVERIFY(parsed->additionals[0].sameRecord(srv));
+        QVERIFY(parsed->additionals[0].cacheFlush);
+        QCOMPARE(parsed->additionals[0].port, std::uint16_t(1883));
+        QCOMPARE(parsed->additionals[1].texts, txt.texts);
+        QCOMPARE(parsed->additionals[2].ipv4, a.ipv4);
+        QCOMPARE(parsed->answers[0].ttl, std::uint32_t(120));
+
+        Record tooLong = txt;
+        tooLong.texts = {std::string(256, 'x')};
+        QVERIFY(buildResponse({tooLong}).empty());
+    }
+
     void refusesNamesItCannotEncode_data()
     {
         QTest::addColumn<int>("labelLength");

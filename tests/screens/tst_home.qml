@@ -92,7 +92,10 @@ TestCase {
         compare(h.sideNav.compact, data.panelCompact)
         compare(h.searchBar.wide, data.barWide)
         // 69 % of the window, unless the side bar leaves less.
-        tryCompare(h.entryGrid, "width", Math.min(Math.round(data.width * 0.69), data.width - h.sideBar.width))
+        // The device panel keeps its width (380, or the 40 of its rail); the grid takes what is left.
+        compare(h.sideNav.width, data.panelCompact ? 40 : 380)
+        tryCompare(h.entryGrid, "width", Math.min(Math.round(data.width * 0.69),
+                                                  data.width - h.sideBar.width - h.sideNav.width))
     }
 
     function test_badgeCountsEntriesInCart() {

@@ -1,6 +1,12 @@
 // corvane-device-sim [--host H] [--port P] [--arch A] [--version V] [--offline] [--step-ms N]
+//                    [--name N] [--no-dns-sd]
 // Behaves like a device running the Corvane base image: publishes its state
-// retained on every state topic and answers the launcher's commands.
+// retained on every state topic and answers the launcher's commands. It also
+// announces itself to DNS-SD queries on loopback as instance N, so the
+// launcher's device search on the same machine finds it.
+#include "DnsSdResponder.h"
+
+#include <arpa/inet.h>
 #include <boost/json.hpp>
 #include <mosquitto.h>
 
@@ -31,6 +37,8 @@ struct Options
     std::string version = "3.0.0-sim";
     bool online = true;
     int stepMs = 3000; // how long each install step and a replication take
+    std::string name = "Corvane Simulator";
+    bool dnsSd = true;
 };
 
 struct Task
@@ -346,18 +354,39 @@ int main(int argc, char **argv)
             options.stepMs = std::atoi(argv[++i]);
         else if (arg == "--offline")
             options.online = false;
+        else if (arg == "--name" && hasValue)
+            options.name = argv[++i];
+        else if (arg == "--no-dns-sd")
+            options.dnsSd = false;
         else if (arg == "--help") {
             std::printf("usage: corvane-device-sim [--host H] [--port P] [--arch A] [--version V] "
-                        "[--offline] [--step-ms N]\n");
+                        "[--offline] [--step-ms N] [--name N] [--no-dns-sd]\n");
             return 0;
         } else {
             std::fprintf(stderr,
                          "usage: corvane-device-sim [--host H] [--port P] [--arch A] [--version V] "
-                         "[--offline] [--step-ms N]\n");
+                         "[--offline] [--step-ms N] [--name N] [--no-dns-sd]\n");
             return 2;
         }
     }
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
+
+    // Found on loopback only: the address is the broker's when that is a loopback one.
+    DnsSdResponder::Device announced;
+    announced.instance = options.name;
+    announced.port = std::uint16_t(options.port);
+    in_addr host{};
+    if (inet_pton(AF_INET, options.host.c_str(), &host) == 1 && (ntohl(host.s_addr) >> 24) == 127)
+        std::memcpy(announced.address.data(), &host.s_addr, 4);
+    DnsSdResponder responder(announced);
+    std::string error;
+    if (options.dnsSd && options.name.empty())
+        std::fprintf(stderr, "corvane-device-sim: an empty --name is not announced\n");
+    else if (options.dnsSd && !responder.start(error))
+        std::fprintf(stderr, "corvane-device-sim: not announced: %s\n", error.c_str());
+    else if (options.dnsSd)
+        std::fprintf(stderr, "corvane-device-sim: announced as \"%s\" on loopback\n",
+                     options.name.c_str());
     return Device(options).run();
 }

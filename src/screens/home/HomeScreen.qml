@@ -79,7 +79,7 @@ Page {
         }
 
         // Side bar, grid and device panel side by side; the grid takes 69 % of
-        // the window, or what the side bar leaves in a narrow one.
+        // the window, or what the side bar and the device panel leave.
         Item {
             id: mainRow
             Layout.fillWidth: true
@@ -98,7 +98,8 @@ Page {
                 id: entryGrid
                 objectName: "entryGridArea"
                 x: sideBar.width
-                width: Math.max(0, Math.min(Math.round(screen.windowWidth * 0.69), mainRow.width - sideBar.width))
+                width: Math.max(0, Math.min(Math.round(screen.windowWidth * 0.69),
+                                            mainRow.width - sideBar.width - sideNav.width))
                 height: parent.height
                 onOpenRequested: name => screen.openDetail(name)
             }
@@ -106,10 +107,11 @@ Page {
             SideNav {
                 id: sideNav
                 objectName: "sideNav"
-                x: entryGrid.x + entryGrid.width
-                width: Math.max(0, mainRow.width - x)
+                x: mainRow.width - width
+                width: implicitWidth
                 height: parent.height
                 compact: screen.panelCompact
+                onDetailRequested: name => screen.openDetail(name)
             }
         }
     }

@@ -1,12 +1,51 @@
 import QtQuick
+import QtQuick.Controls.Material
 import Corvane
 
-// Stand-in for the device panel: holds its place at the right of the home
-// screen and knows which form it should take.
+// The device panel at the right of the home screen. Below 1000 px it is a
+// rail whose menu button opens the same panel in a drawer over the window.
+// There is one panel: it moves between its place and the drawer, so what is
+// typed in its fields stays whichever form shows it.
 Item {
-    id: panel
+    id: sideNav
 
+    // Set by the home screen: true when the window is narrower than 1000 px.
     property bool compact: false
 
-    implicitWidth: compact ? 72 : 300
+    readonly property alias panel: panel
+    readonly property alias rail: rail
+    readonly property alias drawer: drawer
+
+    // The arrow of an installed container the catalogue lists.
+    signal detailRequested(string name)
+
+    function openDrawer() {
+        drawer.open()
+    }
+
+    implicitWidth: compact ? rail.width : panel.panelWidth
+    onCompactChanged: if (!compact) drawer.close()
+
+    SideNavRail {
+        id: rail
+        height: parent.height
+        visible: sideNav.compact
+        onMenuRequested: sideNav.openDrawer()
+    }
+
+    SideNavDrawer {
+        id: drawer
+        panelWidth: panel.panelWidth
+        onClosed: if (sideNav.compact) rail.menuButton.forceActiveFocus()
+    }
+
+    DevicePanel {
+        id: panel
+        parent: sideNav.compact ? drawer.slot : sideNav
+        anchors.fill: parent
+        onDetailRequested: name => {
+            drawer.close()
+            sideNav.detailRequested(name)
+        }
+    }
 }

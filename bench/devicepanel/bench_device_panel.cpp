@@ -1,0 +1,226 @@
+// One device message to the next frame of the launcher's window with the
+// device panel open, 2,000 catalogue entries and 50 installed containers.
+// Run offscreen in a private network namespace:
+//   unshare -n -- env QT_QPA_PLATFORM=offscreen build/dev/bin/bench_device_panel
+#include "MyApp.h"
+#include "Singletons.h"
+#include "home/ContainerImageProvider.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "utils/Assets.h"
+#include "utils/IconMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(CorvanePlugin)
+
+using namespace corvane;
+
+namespace {
+
+constexpr int catalogueSize = 2000;
+constexpr int installedCount = 50;
+
+QString entryName(int i)
+{
+    return QStringLiteral("container-%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+QByteArray catalogue()
+{
+    QJsonObject doc;
+    for (int i = 0; i < catalogueSize; ++i) {
+        doc.insert(entryName(i),
+                   QJsonObject{
+                       {"arch", QJsonArray{"arm64"}},
+                       {"summary", QStringLiteral("Generated entry %1").arg(i)},
+                       {"dependencies.mandatory", QJsonArray{}},
+                       {"dependencies.recommended", QJsonArray{}},
+                       {"categories", QJsonArray{"bench"}},
+                       {"conflicts", QJsonArray{}},
+                       {"capabilities", QJsonArray{}},
+                       {"versions", QJsonArray{"1.0"}},
+                       {"license", "MIT"},
+                       {"section", QJsonArray{QJsonObject{{"name", "Bench"}, {"icon", "apps"}}}},
+                       {"arch.specific",
+                        QJsonObject{{"arm64", QJsonObject{{"public", true},
+                                                          {"size", 1048576},
+                                                          {"versions", QJsonArray{"1.0"}},
+                                                          {"additionalterms", QJsonObject{}}}}}},
+                   });
+    }
+    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+QString textArray(const QStringList &names)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<MyApp> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+    QStringList installed;
+};
+Fixture *g_fixture = nullptr;
+
+void waitForFrame(QQuickWindow *window)
+{
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    window->update();
+    loop.exec();
+}
+
+// A running list that differs from the last one in one container: one row changes.
+void BM_RunningMessageToFrame(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    ContainerProvider *store = f.app->containerProvider();
+    int turn = 0;
+    for (auto _ : state) {
+        const QStringList running = f.installed.mid(turn % installedCount, 10);
+        QElapsedTimer clock;
+        clock.start();
+        store->onMessage(QStringLiteral("/corvane/_running"), textArray(running));
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        ++turn;
+    }
+}
+BENCHMARK(BM_RunningMessageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The same message without the frame: the store's handling, the status pass over
+// the catalogue and the bindings and row updates it sets off.
+void BM_RunningMessageHandling(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    ContainerProvider *store = f.app->containerProvider();
+    int turn = 0;
+    for (auto _ : state) {
+        const QStringList running = f.installed.mid(turn % installedCount, 10);
+        QElapsedTimer clock;
+        clock.start();
+        store->onMessage(QStringLiteral("/corvane/_running"), textArray(running));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        waitForFrame(f.window);
+        ++turn;
+    }
+}
+BENCHMARK(BM_RunningMessageHandling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A message that changes nothing the panel shows (a repeated version): the
+// notification alone, with the panel's redraw steps, and the frame.
+void BM_UnchangedMessageToFrame(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    ContainerProvider *store = f.app->containerProvider();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        store->onMessage(QStringLiteral("/corvane/_version"), QStringLiteral("3.0.0-bench"));
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_UnchangedMessageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// For reference: one frame of the unchanged window.
+void BM_FrameOnly(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication qapp(argc, argv);
+    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+    Fixture fixture;
+    g_fixture = &fixture;
+
+    const QString path = fixture.dir.filePath(QStringLiteral("catalogue.json"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(catalogue());
+    file.close();
+    Configmodel config = loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
+    config.dataUrl = path;
+    setAppConfig(config);
+
+    registerIconFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    fixture.app = std::make_unique<MyApp>();
+    fixture.app->setExitHandler([](int) {});
+    setQmlApp(fixture.app.get());
+    setQmlStore(fixture.app->containerProvider());
+    registerQmlSingletons();
+    fixture.engine = std::make_unique<QQmlApplicationEngine>();
+    fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    fixture.engine->addImageProvider(QStringLiteral("container"),
+                                     new ContainerImageProvider(fixture.app->containerProvider()));
+    fixture.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
+    fixture.window = qobject_cast<QQuickWindow *>(fixture.engine->rootObjects().value(0));
+    if (!fixture.window)
+        return 1;
+    fixture.window->resize(1280, 800);
+    fixture.window->show();
+    ContainerProvider *store = fixture.app->containerProvider();
+    QElapsedTimer loading;
+    loading.start();
+    while (store->isLoading() && loading.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (store->isLoading() || int(store->containers().size()) != catalogueSize)
+        return 1;
+
+    // A connected device with 50 installed containers (half of them in the catalogue).
+    for (int i = 0; i < installedCount; ++i)
+        fixture.installed.append(i % 2 ? entryName(i * 37) : QStringLiteral("local-%1").arg(i));
+    store->onConnectionStatusChanged(true);
+    store->onMessage("/corvane/_arch", "arm64");
+    store->onMessage("/corvane/_ip", R"({"eth0":"192.168.1.5","wlan0":"10.0.0.2"})");
+    store->onMessage("/corvane/_screens_available", R"(["HDMI-1","DSI-1"])");
+    store->onMessage("/corvane/_replication_enabled", "true");
+    store->onMessage("/corvane/_installed", textArray(fixture.installed));
+    auto *list = fixture.window->findChild<QQuickItem *>(QStringLiteral("installedList"));
+    waitForFrame(fixture.window);
+    if (!list || list->property("count").toInt() != installedCount)
+        return 1;
+    std::fprintf(stderr, "panel lists %d installed containers, catalogue %d entries\n",
+                 list->property("count").toInt(), int(store->containers().size()));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

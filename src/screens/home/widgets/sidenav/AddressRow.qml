@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// The device address: typed, or picked from the devices discovery found.
+RowLayout {
+    id: row
+
+    readonly property alias field: field
+    readonly property alias foundDevices: foundDevices
+    readonly property alias refreshButton: refreshButton
+
+    // Every drawing shows the store's address and the list's hint again.
+    function redraw() {
+        field.text = Store.deviceIp
+        foundDevices.currentValue = null
+    }
+    function addressOf(name) {
+        const devices = Store.discoveredDevices
+        for (let i = 0; i < devices.length; ++i) {
+            if (devices[i].name === name)
+                return devices[i].address
+        }
+        return ""
+    }
+
+    spacing: 6
+
+    PanelField {
+        id: field
+        objectName: "addressField"
+        Layout.fillWidth: true
+        placeholderText: "Enter IP Address"
+        inputMethodHints: Qt.ImhPreferNumbers
+    }
+    Dropdown {
+        id: foundDevices
+        objectName: "foundDevices"
+        Layout.preferredWidth: 140
+        Layout.preferredHeight: 36
+        hint: "Select found device"
+        values: Store.discoveredDevices.map(device => device.name)
+        onChosen: name => field.text = row.addressOf(name)
+    }
+    RoundButton {
+        id: refreshButton
+        objectName: "refreshButton"
+        implicitWidth: 36
+        implicitHeight: 36
+        padding: 0
+        flat: true
+        contentItem: MaterialIcon {
+            name: "refresh"
+            size: 22
+            color: Theme.primaryWhite
+        }
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: "Find devices"
+        ToolTip.delay: 400
+        Accessible.name: ToolTip.text
+        Accessible.onPressAction: clicked()
+        onClicked: Store.serviceDiscovery()
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// One installed container: its name, the screen it shows on, start or stop,
+// remove, and the way to its detail screen when the catalogue lists it.
+Rectangle {
+    id: row
+
+    required property int index
+    required property string name
+    required property bool running
+    required property bool locked
+    required property bool listed
+    required property var screen
+
+    readonly property alias screenList: screenList
+    readonly property alias startStopButton: startStopButton
+    readonly property alias removeButton: removeButton
+    readonly property alias arrow: arrow
+
+    signal detailRequested(string name)
+
+    function openDetail() {
+        if (!listed)
+            return
+        if (Store.selectInstalledContainer(index))
+            detailRequested(Store.selectedContainerName)
+    }
+
+    implicitHeight: 40
+    radius: height / 2
+    color: Theme.secondaryLight
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 6
+        spacing: 0
+
+        Label {
+            objectName: "installedName"
+            Layout.fillWidth: true
+            text: row.name
+            textFormat: Text.PlainText
+            color: Theme.tertiaryBlack
+            font.pixelSize: 14
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Dropdown {
+            id: screenList
+            objectName: "screenList"
+            Layout.preferredWidth: 100
+            Layout.rightMargin: 6
+            visible: Store.screensAvailable.length >= 2
+            hint: "Screen"
+            values: [""].concat(Store.screensAvailable)
+            selectedValue: row.screen === undefined ? null : row.screen
+            onChosen: value => Store.screenChange(row.name, value)
+        }
+        RoundIconButton {
+            id: startStopButton
+            objectName: "startStopButton"
+            visible: !row.locked
+            iconName: row.running ? "stop" : "play_arrow"
+            iconColor: row.running ? Theme.tertiaryBlack : Theme.primaryPink
+            tip: row.running ? "Stop" : "Start"
+            onClicked: Store.startOrStop([row.name], !row.running)
+        }
+        Item { implicitWidth: 6; visible: !row.locked }
+        RoundIconButton {
+            id: removeButton
+            objectName: "removeButton"
+            visible: !row.locked
+            iconName: "delete"
+            iconColor: Theme.primaryPink
+            tip: "Remove"
+            onClicked: Store.removeContainers([row.name])
+        }
+        Item { implicitWidth: 6 }
+        // Drawn but invisible for a container the catalogue does not list, so rows line up.
+        RoundButton {
+            id: arrow
+            objectName: "detailArrow"
+            implicitWidth: 30
+            implicitHeight: 30
+            padding: 0
+            flat: true
+            opacity: row.listed ? 1 : 0
+            enabled: row.listed
+            activeFocusOnTab: row.listed
+            contentItem: MaterialIcon {
+                name: "arrow_forward"
+                size: 22
+                color: Theme.primaryWhite
+            }
+            ToolTip.visible: row.listed && (hovered || visualFocus)
+            ToolTip.text: "Open details"
+            ToolTip.delay: 400
+            Accessible.ignored: !row.listed
+            Accessible.name: ToolTip.text
+            Accessible.onPressAction: row.openDetail()
+            onClicked: row.openDetail()
+        }
+    }
+
+    // The shown screen follows the store on every drawing, also after a choice the device refused.
+    Connections {
+        target: Store
+        function onNotified() { screenList.currentValue = row.screen === undefined ? null : row.screen }
+    }
+}

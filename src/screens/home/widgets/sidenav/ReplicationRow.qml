@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Corvane
+
+// The device's replication source and the replication box.
+RowLayout {
+    id: row
+
+    readonly property alias sourceLabel: sourceLabel
+    readonly property alias box: box
+
+    function redraw() {
+        box.redraw()
+    }
+
+    spacing: 8
+
+    Rectangle {
+        Layout.preferredWidth: Math.min(sourceLabel.implicitWidth + 16, 140)
+        Layout.minimumWidth: 24
+        Layout.preferredHeight: 44
+        radius: 4
+        color: Theme.secondaryLight
+
+        Label {
+            id: sourceLabel
+            objectName: "replicationSource"
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            verticalAlignment: Text.AlignVCenter
+            text: Store.replicationSource
+            textFormat: Text.PlainText
+            color: Theme.tertiaryBlack
+            font.pixelSize: 13
+            elide: Text.ElideMiddle
+        }
+    }
+    ReplicationBox {
+        id: box
+        Layout.fillWidth: true
+        Layout.preferredHeight: 44
+    }
+}

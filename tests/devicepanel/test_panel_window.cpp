@@ -1,0 +1,152 @@
+// The launcher's own window against corvane-device-sim: find the device with
+// the refresh button, pick it, authenticate, and drive a container, all by
+// pointer and keyboard as a person would.
+#include "MosquittoBroker.h"
+#include "MyApp.h"
+#include "Startup.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+#include "utils/Assets.h"
+#include "utils/Durations.h"
+
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(CorvanePlugin)
+
+using namespace corvane;
+using namespace std::chrono_literals;
+
+class TestPanelWindow : public QObject
+{
+    Q_OBJECT
+
+    MosquittoBroker broker;
+    QProcess simulator;
+    Launcher launcher;
+
+    QQuickItem *find(const char *name, QObject *under = nullptr)
+    {
+        return (under ? under : static_cast<QObject *>(launcher.window))->findChild<QQuickItem *>(name);
+    }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(launcher.window, Qt::LeftButton, {}, at.toPoint());
+    }
+    void type(QQuickItem *field, const QString &text)
+    {
+        click(field);
+        QTest::keyClicks(launcher.window, text);
+    }
+    ContainerProvider &store() { return *launcher.root->containerProvider(); }
+
+    // The installed row of `name`, brought into view.
+    QQuickItem *rowNamed(const QString &name)
+    {
+        QQuickItem *list = find("installedList");
+        if (!list)
+            return nullptr;
+        const int count = list->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2));
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+            if (row && row->property("name").toString() == name)
+                return row;
+        }
+        return nullptr;
+    }
+    QString symbolOf(const QString &name)
+    {
+        QQuickItem *row = rowNamed(name);
+        QQuickItem *button = row ? find("startStopButton", row) : nullptr;
+        return button ? button->property("iconName").toString() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        durations::authenticationWait = 300ms;
+        durations::subscribeSettle = 50ms;
+        durations::probeDelay = 200ms;
+        durations::mdnsLookupTimeout = 600ms;
+        QVERIFY(broker.start());
+        ContainerService::setBrokerPort(broker.port());
+        simulator.setProgram(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-device-sim"));
+        simulator.setArguments({"--port", QString::number(broker.port()), "--step-ms", "200"});
+        simulator.start();
+        QVERIFY(simulator.waitForStarted());
+
+        Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+        QCOMPARE(startLauncher(launcher), 0);
+        launcher.root->setExitHandler([](int) {});
+        launcher.window->resize(1280, 800);
+        launcher.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(launcher.window));
+    }
+
+    void cleanupTestCase()
+    {
+        ContainerService::instance().reset();
+        simulator.terminate();
+        simulator.waitForFinished(3000);
+    }
+
+    void findAuthenticateAndDrive()
+    {
+        QQuickItem *panel = find("devicePanel");
+        QVERIFY(panel);
+        QQuickItem *status = find("statusLabel");
+        QCOMPARE(status->property("text").toString(), QString("Disconnected"));
+
+        // Find the simulator and pick it.
+        click(find("refreshButton"));
+        QQuickItem *found = find("foundDevices");
+        QTRY_VERIFY_WITH_TIMEOUT(found->property("values").toStringList().contains("Corvane Simulator"),
+                                 10000);
+        click(found);
+        QQuickItem *list = find("dropdownList", found);
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        const int index = found->property("shownValues").toStringList().indexOf("Corvane Simulator");
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        click(item);
+        QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
+
+        // Credentials, then Authenticate.
+        type(find("userField"), "operator");
+        type(find("tokenField"), "pat-123");
+        click(find("authenticateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(store().connected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(store().authenticated(), 10000);
+        QTRY_COMPARE(status->property("text").toString(), QString("Authenticated : arm64(3.0.0-sim)"));
+        QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
+
+        // What the device reports.
+        QTRY_COMPARE(find("installedList")->property("count").toInt(), 2);
+        QQuickItem *cell = find("addressCell");
+        QVERIFY(cell);
+        QCOMPARE(cell->property("text").toString(), QString("lo : 127.0.0.1"));
+        QVERIFY(rowNamed("base"));
+        QVERIFY(!find("startStopButton", rowNamed("base"))->isVisible()); // locked on the device
+        QCOMPARE(symbolOf("demo"), QString("play_arrow"));
+
+        // Start and stop: the symbol follows the device's running list.
+        click(find("startStopButton", rowNamed("demo")));
+        QTRY_COMPARE(symbolOf("demo"), QString("stop"));
+        QVERIFY(store().runningContainers().contains("demo"));
+        click(find("startStopButton", rowNamed("demo")));
+        QTRY_COMPARE(symbolOf("demo"), QString("play_arrow"));
+        QVERIFY(!store().runningContainers().contains("demo"));
+    }
+};
+
+QTEST_MAIN(TestPanelWindow)
+#include "test_panel_window.moc"
