@@ -71,7 +71,8 @@ QByteArray catalogue()
 
 QString textArray(const QStringList &names)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
 }
 
 struct Fixture
@@ -109,7 +110,10 @@ void BM_RunningMessageToFrame(benchmark::State &state)
         ++turn;
     }
 }
-BENCHMARK(BM_RunningMessageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RunningMessageToFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // The same message without the frame: the store's handling, the status pass over
 // the catalogue and the bindings and row updates it sets off.
@@ -128,7 +132,10 @@ void BM_RunningMessageHandling(benchmark::State &state)
         ++turn;
     }
 }
-BENCHMARK(BM_RunningMessageHandling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RunningMessageHandling)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // A message that changes nothing the panel shows (a repeated version): the
 // notification alone, with the panel's redraw steps, and the frame.
@@ -144,7 +151,10 @@ void BM_UnchangedMessageToFrame(benchmark::State &state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_UnchangedMessageToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_UnchangedMessageToFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // For reference: one frame of the unchanged window.
 void BM_FrameOnly(benchmark::State &state)
@@ -184,7 +194,6 @@ int main(int argc, char **argv)
     fixture.app->setExitHandler([](int) {});
     setQmlApp(fixture.app.get());
     setQmlStore(fixture.app->containerProvider());
-    registerQmlSingletons();
     fixture.engine = std::make_unique<QQmlApplicationEngine>();
     fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     fixture.engine->addImageProvider(QStringLiteral("container"),

@@ -37,9 +37,10 @@ Kind kindOf(const YAML::Node &node)
     const QString text = QString::fromStdString(node.Scalar());
     static const QRegularExpression null(QStringLiteral("^(~|null|Null|NULL|)$"));
     static const QRegularExpression boolean(QStringLiteral("^(true|True|TRUE|false|False|FALSE)$"));
-    static const QRegularExpression number(QStringLiteral(
-        "^([-+]?[0-9]+|0o[0-7]+|0x[0-9a-fA-F]+|[-+]?(\\.[0-9]+|[0-9]+(\\.[0-9]*)?)([eE][-+]?[0-9]+)?"
-        "|[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN))$"));
+    static const QRegularExpression number(
+        QStringLiteral("^([-+]?[0-9]+|0o[0-7]+|0x[0-9a-fA-F]+|[-+]?(\\.[0-9]+|[0-9]+(\\.[0-9]*)?)(["
+                       "eE][-+]?[0-9]+)?"
+                       "|[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN))$"));
     if (null.match(text).hasMatch())
         return Kind::Null;
     if (boolean.match(text).hasMatch())
@@ -161,7 +162,8 @@ Configmodel loadConfigFile(const QString &filePath)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ConfigError(QString(), QStringLiteral("a readable file (%1)").arg(file.errorString()));
+        throw ConfigError(QString(),
+                          QStringLiteral("a readable file (%1)").arg(file.errorString()));
     // One byte past the limit tells a file that is too large, whatever its kind.
     return readConfigText(file.read(limits::configBytes + 1));
 }
@@ -175,10 +177,12 @@ Configmodel readConfigText(const QByteArray &text)
     try {
         root = YAML::Load(text.toStdString());
     } catch (const YAML::Exception &e) {
-        throw ConfigError(QString(), QStringLiteral("valid YAML (%1)").arg(QString::fromStdString(e.what())));
+        throw ConfigError(QString(),
+                          QStringLiteral("valid YAML (%1)").arg(QString::fromStdString(e.what())));
     }
     if (!root.IsMap())
-        throw ConfigError(QString(), QStringLiteral("a mapping of keys to values at the top level"));
+        throw ConfigError(QString(),
+                          QStringLiteral("a mapping of keys to values at the top level"));
     return Configmodel::fromYaml(root);
 }
 

@@ -189,7 +189,6 @@ private:
     bool m_tunnelRequested = false;       // a request that came during the run
 
 public:
-
     // ---- detail screen (ContainerProvider_detail.cpp) ----
     // An entry as the detail screen shows it, by exact name; an empty map when the
     // catalogue lacks it. Size, sources and description follow the store's device fields.

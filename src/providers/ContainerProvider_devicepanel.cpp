@@ -12,8 +12,9 @@ void ContainerProvider::connectInstalledRows()
 {
     m_installedRows.setParent(this);
     for (const auto changed :
-         {&ContainerProvider::installedContainersChanged, &ContainerProvider::runningContainersChanged,
-          &ContainerProvider::lockedContainersChanged, &ContainerProvider::screensSettingsChanged})
+         {&ContainerProvider::installedContainersChanged,
+          &ContainerProvider::runningContainersChanged, &ContainerProvider::lockedContainersChanged,
+          &ContainerProvider::screensSettingsChanged})
         connect(this, changed, this, &ContainerProvider::syncInstalledRows);
     connect(this, &ContainerProvider::containersLoaded, this, [this] {
         m_catalogueNames.clear();

@@ -244,8 +244,8 @@ private slots:
                                                 << "screensSettings";
         // Nested deeper than the reader allows: refused, not walked.
         QTest::newRow("installed nested deep")
-            << "/corvane/_installed" << R"(["a"])"
-            << QString(100000, '[') + QString(100000, ']') << "installedContainers";
+            << "/corvane/_installed"
+            << R"(["a"])" << QString(100000, '[') + QString(100000, ']') << "installedContainers";
         // Over the topic's size limit: the earlier value stays.
         const QString overShort(qsizetype(limits::deviceShortText + 1), 'x');
         QTest::newRow("arch over limit") << "/corvane/_arch"
@@ -253,17 +253,17 @@ private slots:
         QTest::newRow("version over limit") << "/corvane/_version"
                                             << "2.1.0" << overShort << "deviceVersion";
         QTest::newRow("replication source over limit") << "/corvane/_replication_source"
-                                                       << "sd" << overShort
-                                                       << "replicationSource";
-        QTest::newRow("online over limit")
-            << "/corvane/_online" << R"({"online":true})"
-            << "{\"online\":false,\"pad\":\"" + overShort + "\"}" << "online";
-        const QString overList =
-            "[\"" + QString(qsizetype(limits::deviceListOrMap), 'x') + "\"]";
+                                                       << "sd" << overShort << "replicationSource";
+        QTest::newRow("online over limit") << "/corvane/_online"
+                                           << R"({"online":true})"
+                                           << "{\"online\":false,\"pad\":\"" + overShort + "\"}"
+                                           << "online";
+        const QString overList = "[\"" + QString(qsizetype(limits::deviceListOrMap), 'x') + "\"]";
         QTest::newRow("installed over limit") << "/corvane/_installed"
                                               << R"(["a"])" << overList << "installedContainers";
         QTest::newRow("screens settings over limit")
-            << "/corvane/_screens_settings" << R"({"a":"left"})"
+            << "/corvane/_screens_settings"
+            << R"({"a":"left"})"
             << "{\"a\":\"" + QString(qsizetype(limits::deviceListOrMap), 'x') + "\"}"
             << "screensSettings";
     }
@@ -325,7 +325,8 @@ private slots:
         QStringList texts;
         for (int i = 0; i < 100000; ++i)
             texts << QString::number(i);
-        texts << "0" << "99999";
+        texts << "0"
+              << "99999";
         store.onMessage("/corvane/_errors", "[\"" + texts.join("\",\"") + "\"]");
         QCOMPARE(shown.count(), 1);
         const QStringList lines = shown.at(0).at(0).toStringList();

@@ -125,8 +125,9 @@ private slots:
         std::sort(devices.begin(), devices.end(), [](const QVariant &a, const QVariant &b) {
             return a.toMap().value("name").toString() < b.toMap().value("name").toString();
         });
-        QCOMPARE(devices, QVariantList({QVariantMap{{"name", "Corvane Simulator"}, {"address", "127.0.0.1"}},
-                                        QVariantMap{{"name", "Second Device"}, {"address", "127.0.0.1"}}}));
+        QCOMPARE(devices,
+                 QVariantList({QVariantMap{{"name", "Corvane Simulator"}, {"address", "127.0.0.1"}},
+                               QVariantMap{{"name", "Second Device"}, {"address", "127.0.0.1"}}}));
         for (QProcess *process : {&second, &quiet}) {
             process->terminate();
             process->waitForFinished(3000);

@@ -41,7 +41,10 @@ public:
     }
 
     // A device message as the connection hands it to the store.
-    Q_INVOKABLE void message(const QString &topic, const QString &text) { m_store->onMessage(topic, text); }
+    Q_INVOKABLE void message(const QString &topic, const QString &text)
+    {
+        m_store->onMessage(topic, text);
+    }
     // Connection reports as the connection gives them.
     Q_INVOKABLE void connecting(bool value) { m_store->onConnectingStatusChanged(value); }
     Q_INVOKABLE void connection(bool value) { m_store->onConnectionStatusChanged(value); }
@@ -104,9 +107,9 @@ public slots:
         m_simulator.start();
         if (!m_simulator.waitForStarted() || !m_commands.connect(m_broker.port()))
             qFatal("the simulator or the command client did not start");
-        for (const char *topic : {"/corvane/install", "/corvane/remove", "/corvane/start",
-                                  "/corvane/stop", "/corvane/screens", "/corvane/replicate",
-                                  "/corvane/authenticate"}) {
+        for (const char *topic :
+             {"/corvane/install", "/corvane/remove", "/corvane/start", "/corvane/stop",
+              "/corvane/screens", "/corvane/replicate", "/corvane/authenticate"}) {
             if (!m_commands.subscribe(topic))
                 qFatal("cannot subscribe %s", topic);
         }
@@ -118,18 +121,18 @@ public slots:
                 driver->countUserEvent();
         });
         setQmlStore(m_store.get());
-        registerQmlSingletons();
         static PanelDriver *driver = m_driver.get();
-        qmlRegisterSingletonType<PanelDriver>("PanelTest", 1, 0, "Driver",
-                                              [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                  QJSEngine::setObjectOwnership(driver, QJSEngine::CppOwnership);
-                                                  return driver;
-                                              });
+        qmlRegisterSingletonType<PanelDriver>(
+            "PanelTest", 1, 0, "Driver", [](QQmlEngine *, QJSEngine *) -> QObject * {
+                QJSEngine::setObjectOwnership(driver, QJSEngine::CppOwnership);
+                return driver;
+            });
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("container"), new ContainerImageProvider(m_store.get()));
+        engine->addImageProvider(QStringLiteral("container"),
+                                 new ContainerImageProvider(m_store.get()));
     }
     void cleanupTestCase()
     {

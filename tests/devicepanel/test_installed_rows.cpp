@@ -51,7 +51,8 @@ private slots:
     {
         ContainerProvider store;
         auto *model = store.installedRows();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(model, &QAbstractItemModel::modelReset);
         QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
         QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
@@ -117,7 +118,8 @@ private slots:
     void anyListIsReachedInPlace()
     {
         InstalledContainersModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QRandomGenerator random(12);
         const QStringList pool{"a", "b", "c", "d", "e", "f"};

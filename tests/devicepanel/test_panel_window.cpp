@@ -30,7 +30,8 @@ class TestPanelWindow : public QObject
 
     QQuickItem *find(const char *name, QObject *under = nullptr)
     {
-        return (under ? under : static_cast<QObject *>(launcher.window))->findChild<QQuickItem *>(name);
+        return (under ? under : static_cast<QObject *>(launcher.window))
+            ->findChild<QQuickItem *>(name);
     }
     void click(QQuickItem *item)
     {
@@ -56,7 +57,8 @@ class TestPanelWindow : public QObject
         for (int i = 0; i < count; ++i) {
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2));
             QQuickItem *row = nullptr;
-            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                      Q_ARG(int, i));
             if (row && row->property("name").toString() == name)
                 return row;
         }
@@ -108,15 +110,17 @@ private slots:
         // Find the simulator and pick it.
         click(find("refreshButton"));
         QQuickItem *found = find("foundDevices");
-        QTRY_VERIFY_WITH_TIMEOUT(found->property("values").toStringList().contains("Corvane Simulator"),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            found->property("values").toStringList().contains("Corvane Simulator"), 10000);
         click(found);
         QQuickItem *list = find("dropdownList", found);
         QVERIFY(list);
         QTRY_VERIFY(list->isVisible());
-        const int index = found->property("shownValues").toStringList().indexOf("Corvane Simulator");
+        const int index =
+            found->property("shownValues").toStringList().indexOf("Corvane Simulator");
         QQuickItem *item = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                                  Q_ARG(int, index));
         click(item);
         QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
 
@@ -126,7 +130,8 @@ private slots:
         click(find("authenticateButton"));
         QTRY_VERIFY_WITH_TIMEOUT(store().connected(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(store().authenticated(), 10000);
-        QTRY_COMPARE(status->property("text").toString(), QString("Authenticated : arm64(3.0.0-sim)"));
+        QTRY_COMPARE(status->property("text").toString(),
+                     QString("Authenticated : arm64(3.0.0-sim)"));
         QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
 
         // What the device reports.

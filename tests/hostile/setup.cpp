@@ -55,11 +55,11 @@ QByteArray hostileCatalogue(const QStringList &texts)
                                 "conflicts", "capabilities"})
             entry[key] = json::array();
         entry["versions"] = json::array{jsonText(text)};
-        entry["arch.specific"] = json::object{
-            {"arm64", json::object{{"public", false},
-                                   {"size", 1024},
-                                   {"versions", json::array{jsonText(text)}},
-                                   {"additionalterms", json::object{}}}}};
+        entry["arch.specific"] =
+            json::object{{"arm64", json::object{{"public", false},
+                                                {"size", 1024},
+                                                {"versions", json::array{jsonText(text)}},
+                                                {"additionalterms", json::object{}}}}};
         entry["license"] = jsonText(text);
         entry["summary"] = jsonText(text);
         entry["section"] = json::array{json::object{{"name", jsonText(text)},
@@ -130,7 +130,6 @@ public slots:
         m_app->setExitHandler([](int) {});
         setQmlApp(m_app);
         setQmlStore(m_app->containerProvider());
-        registerQmlSingletons();
         static Hostile *hostile = new Hostile(m_app->containerProvider(), this);
         qmlRegisterSingletonType<Hostile>(
             "HostileTest", 1, 0, "Hostile", [](QQmlEngine *, QJSEngine *) -> QObject * {

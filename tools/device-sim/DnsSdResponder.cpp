@@ -68,7 +68,8 @@ bool DnsSdResponder::start(std::string &error)
         !setInt(m_receiver, IPPROTO_IP, IP_MULTICAST_ALL, 0) ||
         !setInt(m_receiver, IPPROTO_IP, IP_PKTINFO, 1) ||
         bind(m_receiver, reinterpret_cast<sockaddr *>(&bindTo), sizeof bindTo) != 0 ||
-        setsockopt(m_receiver, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+        setsockopt(m_receiver, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) !=
+            0) {
         error = std::string("cannot listen for mDNS on loopback: ") + std::strerror(errno);
         stop();
         return false;

@@ -73,7 +73,8 @@ public slots:
     void applicationAvailable()
     {
         durations::subscribeSettle = 50ms;
-        durations::authenticationWait = 1000ms; // room for the connection to come up on a busy machine
+        durations::authenticationWait =
+            1000ms; // room for the connection to come up on a busy machine
         durations::freshHomeAfterInstall = 100ms;
         durations::cartNotice = 500ms;
 
@@ -111,7 +112,6 @@ public slots:
         m_env = std::make_unique<JourneyEnv>(m_app->containerProvider(), &m_observer, ready);
         setQmlApp(m_app.get());
         setQmlStore(m_app->containerProvider());
-        registerQmlSingletons();
         qmlRegisterSingletonInstance("CorvaneTest", 1, 0, "JourneyEnv", m_env.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -104,7 +104,6 @@ public slots:
         m_store = std::make_unique<ContainerProvider>();
         m_env = std::make_unique<CartScreenEnv>(m_store.get());
         setQmlStore(m_store.get());
-        registerQmlSingletons();
         qmlRegisterSingletonInstance("CorvaneTest", 1, 0, "CartEnv", m_env.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine)

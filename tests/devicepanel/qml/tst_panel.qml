@@ -23,7 +23,7 @@ Item {
     }
 
     SignalSpy { id: detailSpy; signalName: "detailRequested" }
-    SignalSpy { id: noticeSpy; target: Store; signalName: "sidNavMessage" }
+    SignalSpy { id: noticeSpy; target: Store; signalName: "sideNavMessage" }
 
     TestCase {
         id: test
