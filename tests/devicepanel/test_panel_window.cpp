@@ -42,7 +42,8 @@ class TestPanelWindow : public QObject
     void type(QQuickItem *field, const QString &text)
     {
         click(field);
-        QTest::keyClicks(launcher.window, text);
+        for (const QChar c : text)
+            QTest::keyClick(launcher.window, c.toLatin1());
     }
     ContainerProvider &store() { return *launcher.root->containerProvider(); }
 
