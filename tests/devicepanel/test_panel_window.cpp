@@ -32,6 +32,17 @@ class TestPanelWindow : public QObject
     {
         return (under ? under : static_cast<QObject *>(launcher.window))->findChild<QQuickItem *>(name);
     }
+    // Delegates made by a Repeater are visual children only.
+    static QQuickItem *findVisual(QQuickItem *item, const char *name)
+    {
+        if (item->objectName() == QLatin1String(name))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findVisual(child, name))
+                return found;
+        }
+        return nullptr;
+    }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
@@ -120,6 +131,8 @@ private slots:
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
         click(item);
         QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
+        // The list fades out over the rows below: wait until it is gone.
+        QTRY_VERIFY(!list->isVisible());
 
         // Credentials, then Authenticate.
         type(find("userField"), "operator");
@@ -132,7 +145,7 @@ private slots:
 
         // What the device reports.
         QTRY_COMPARE(find("installedList")->property("count").toInt(), 2);
-        QQuickItem *cell = find("addressCell");
+        QQuickItem *cell = findVisual(launcher.window->contentItem(), "addressCell");
         QVERIFY(cell);
         QCOMPARE(cell->property("text").toString(), QString("lo : 127.0.0.1"));
         QVERIFY(rowNamed("base"));
