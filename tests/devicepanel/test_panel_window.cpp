@@ -33,6 +33,17 @@ class TestPanelWindow : public QObject
         return (under ? under : static_cast<QObject *>(launcher.window))
             ->findChild<QQuickItem *>(name);
     }
+    // Delegates made by a Repeater are visual children only.
+    static QQuickItem *findVisual(QQuickItem *item, const char *name)
+    {
+        if (item->objectName() == QLatin1String(name))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findVisual(child, name))
+                return found;
+        }
+        return nullptr;
+    }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
@@ -43,7 +54,8 @@ class TestPanelWindow : public QObject
     void type(QQuickItem *field, const QString &text)
     {
         click(field);
-        QTest::keyClicks(launcher.window, text);
+        for (const QChar c : text)
+            QTest::keyClick(launcher.window, c.toLatin1());
     }
     ContainerProvider &store() { return *launcher.root->containerProvider(); }
 
@@ -123,6 +135,8 @@ private slots:
                                   Q_ARG(int, index));
         click(item);
         QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
+        // The list fades out over the rows below: wait until it is gone.
+        QTRY_VERIFY(!list->isVisible());
 
         // Credentials, then Authenticate.
         type(find("userField"), "operator");
@@ -136,7 +150,7 @@ private slots:
 
         // What the device reports.
         QTRY_COMPARE(find("installedList")->property("count").toInt(), 2);
-        QQuickItem *cell = find("addressCell");
+        QQuickItem *cell = findVisual(launcher.window->contentItem(), "addressCell");
         QVERIFY(cell);
         QCOMPARE(cell->property("text").toString(), QString("lo : 127.0.0.1"));
         QVERIFY(rowNamed("base"));
