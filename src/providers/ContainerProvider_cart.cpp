@@ -138,6 +138,8 @@ void ContainerProvider::clearCart()
 
 void ContainerProvider::updateContainerStatus()
 {
+    if (!m_statusIndex.matches(m_containers))
+        m_statusIndex.build(m_containers);
     // Flags per name number: the device's lists cost one lookup per name they
     // hold, and each entry reads its flags by number, so the pass stays linear.
     enum : quint8 { Installed = 1, Processing = 2, Selected = 4 };
@@ -255,7 +257,8 @@ void ContainerProvider::updateContainerStatus()
 bool ContainerProvider::statusInputsChanged() const
 {
     const StatusInputs &last = m_lastStatusInputs;
-    if (last.catalogue != m_catalogueGeneration || last.cart.size() != m_containers.size())
+    if (last.catalogue != m_catalogueGeneration || last.cart.size() != m_containers.size() ||
+        !m_statusIndex.matches(m_containers))
         return true;
     // Unchanged lists share their data with the copies: comparing them is cheap.
     if (last.installed != m_installedContainers || last.processing != m_processingContainers ||

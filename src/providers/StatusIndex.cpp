@@ -14,8 +14,33 @@ int StatusIndex::intern(const QString &name)
     return id;
 }
 
+StatusIndex::Source StatusIndex::sourceOf(const ContainerModel &entry)
+{
+    return {entry.name.constData(), entry.conflicts.constData(), entry.capabilities.constData(),
+            entry.conflicts.size(), entry.capabilities.size()};
+}
+
+bool StatusIndex::matches(const std::vector<std::unique_ptr<ContainerModel>> &entries) const
+{
+    if (entries.size() != m_sources.size())
+        return false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Source now = sourceOf(*entries[i]);
+        const Source &then = m_sources[i];
+        if (now.name != then.name || now.conflicts != then.conflicts ||
+            now.capabilities != then.capabilities || now.conflictCount != then.conflictCount ||
+            now.capabilityCount != then.capabilityCount)
+            return false;
+    }
+    return true;
+}
+
 void StatusIndex::build(const std::vector<std::unique_ptr<ContainerModel>> &entries)
 {
+    m_sources.clear();
+    m_sources.reserve(entries.size());
+    for (const auto &entry : entries)
+        m_sources.push_back(sourceOf(*entry));
     m_ids.clear();
     nameId.clear();
     conflictStart.clear();

@@ -19,6 +19,10 @@ class StatusIndex
 {
 public:
     void build(const std::vector<std::unique_ptr<ContainerModel>> &entries);
+    // Whether the index still describes these entries: the same names, conflict
+    // and capability lists (compared by identity, so the check costs a few reads
+    // per entry). Entries changed after the load make it stale.
+    bool matches(const std::vector<std::unique_ptr<ContainerModel>> &entries) const;
 
     // The number of a name that is an entry's name or conflict (exact), else -1.
     int idOf(const QString &name) const { return m_ids.value(name, -1); }
@@ -35,6 +39,13 @@ private:
     int intern(const QString &name);
 
     QHash<QString, int> m_ids;
+    struct Source
+    {
+        const void *name, *conflicts, *capabilities;
+        qsizetype conflictCount, capabilityCount;
+    };
+    static Source sourceOf(const ContainerModel &entry);
+    std::vector<Source> m_sources;
 };
 
 } // namespace corvane
