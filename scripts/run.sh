@@ -5,6 +5,8 @@
 # without hardware; both stop when the launcher ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache hits for any clone of the tree (paths taken relative to it).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/setup.sh
 # Only the two programs started here; scripts/test.sh builds everything else.
 cmake --preset dev >/dev/null

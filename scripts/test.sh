@@ -4,6 +4,8 @@
 # there, so no test packet, mDNS query or catalogue request can leave the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache hits for any clone of the tree (paths taken relative to it).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/setup.sh
 bash scripts/build.sh
 # Unformatted C++ fails the run like a failing test.
