@@ -138,10 +138,14 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(60, 320));
         QCOMPARE(debug.count(QStringLiteral("Reset Timer")), 1);
 
-        // An empty spot: the press, and the completed tap nothing took.
+        // A spot no control takes (the device status line, a plain label): the
+        // press, and the completed tap nothing took.
+        auto *status = window->findChild<QQuickItem *>(QStringLiteral("statusBox"));
+        QVERIFY(status);
+        const QPoint empty =
+            status->mapToScene(QPointF(status->width() / 2, status->height() / 2)).toPoint();
         debug.clear();
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          QPoint(window->width() - 20, window->height() - 20));
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
         QCOMPARE(debug.count(QStringLiteral("Reset Timer")), 2);
 
         // Other buttons are not activity.

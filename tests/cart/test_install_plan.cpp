@@ -185,8 +185,10 @@ private slots:
     void cartReview()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue({{"web"}, {"proxy"}, {"cam", {}, {"camera"}}}));
-        store.containers().at(0)->conflicts = {QStringLiteral("proxy")};
+        // The conflict comes with the catalogue, as a load brings it.
+        auto entries = catalogue({{"web"}, {"proxy"}, {"cam", {}, {"camera"}}});
+        entries.at(0)->conflicts = {QStringLiteral("proxy")};
+        store.setCatalogue(std::move(entries));
         device(store, QStringLiteral("[]"), QStringLiteral(R"(["gpu"])"), QString());
         QVERIFY(!store.cartHasInstallable());
         for (const char *name : {"web", "proxy", "cam"})
