@@ -19,6 +19,10 @@ fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/#/fuzz_}"
 
+# A finding's stack with function names and lines (llvm-14 is not on PATH by that name).
+if [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 findings="build/fuzz/findings"
 mkdir -p "$findings"
 for target in "${targets[@]}"; do

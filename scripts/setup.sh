@@ -13,7 +13,8 @@ packages=(
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   libmosquitto-dev mosquitto
   libboost-json1.81-dev libyaml-cpp-dev zlib1g-dev libldns-dev
-  libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
+  libbenchmark-dev clang-format
+  clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   python3 python3-zeroconf iproute2 util-linux procps openssh-client
   file dpkg-dev lintian desktop-file-utils appstream
