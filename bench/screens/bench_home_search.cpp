@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -257,8 +258,21 @@ int main(int argc, char **argv)
                          [&] { marks[1] = clock.nsecsElapsed(); }, Qt::DirectConnection);
         QObject::connect(fixture.window, &QQuickWindow::afterRendering, fixture.window,
                          [&] { marks[2] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        // Cards made anew per keystroke (not reused): a card is a child of
+        // the grid's content item with a "strip".
+        const auto cards = [&] {
+            QSet<QQuickItem *> found;
+            auto *content = fixture.grid->property("contentItem").value<QQuickItem *>();
+            for (QQuickItem *child : content->childItems()) {
+                if (child->property("strip").isValid())
+                    found.insert(child);
+            }
+            return found;
+        };
+        std::vector<double> created[2];
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
+            const QSet<QQuickItem *> before = cards();
             // Under callgrind (--collect-atstart=no) only the keystrokes count.
             CALLGRIND_TOGGLE_COLLECT;
             clock.start();
@@ -273,6 +287,7 @@ int main(int argc, char **argv)
             sync.push_back((marks[1] - marks[0]) / 1e6);
             render.push_back((marks[2] - marks[1]) / 1e6);
             swap.push_back((swapped - marks[2]) / 1e6);
+            created[typed].push_back(double((cards() - before).size()));
             typed = !typed;
             clock.start();
             waitForFrame(fixture.window);
@@ -286,6 +301,8 @@ int main(int argc, char **argv)
                     "unchanged_frame %.3f\n",
                     med(chain), med(polish), med(sync), med(render), med(swap),
                     med(unchangedFrame));
+        std::printf("cards_created_typing %.0f\ncards_created_erasing %.0f\n", med(created[0]),
+                    med(created[1]));
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
