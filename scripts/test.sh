@@ -10,9 +10,11 @@ bash scripts/setup.sh
 bash scripts/build.sh
 # Unformatted C++ fails the run like a failing test.
 cmake --build --preset dev --target check-format
-# The QML lint reports; its remaining warnings are being worked off before it gates the run.
-cmake --build --preset dev --target corvane_screens_qmllint >build/dev/qmllint.log 2>&1 ||
-  echo "qmllint: $(grep -c Warning build/dev/qmllint.log) warnings, see build/dev/qmllint.log"
+# A QML lint warning fails the run too, except the known limits of Qt 6.4's
+# linter that the gate lists. qmllint's own exit code counts those, so the gate decides.
+rm -f build/dev/corvane_screens_qmllint.json
+cmake --build --preset dev --target corvane_screens_qmllint_json >/dev/null 2>&1 || true
+python3 scripts/qmllint-gate.py build/dev/corvane_screens_qmllint.json
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 $SUDO unshare -n -- bash -c '

@@ -31,14 +31,14 @@ void setUp(ContainerProvider &store, int size)
         if (i % 25 == 0)
             processing << name;
     }
-    CartTestAccess::setCatalogue(store, defs);
-    CartTestAccess::setInstalled(store, installed);
-    CartTestAccess::setProcessing(store, processing);
-    CartTestAccess::setCapabilities(
+    CartWorld::setCatalogue(store, defs);
+    CartWorld::setInstalled(store, installed);
+    CartWorld::setProcessing(store, processing);
+    CartWorld::setCapabilities(
         store, {QStringLiteral("GPU"), QStringLiteral("camera"), QStringLiteral("display")});
-    CartTestAccess::setDeviceArch(store, QStringLiteral("x86"));
+    CartWorld::setDeviceArch(store, QStringLiteral("x86"));
     for (int i = 0; i < size; i += 5)
-        CartTestAccess::entry(store, i).inCart = true;
+        CartWorld::entry(store, i).inCart = true;
 }
 
 void BM_StatusPass(benchmark::State &state)

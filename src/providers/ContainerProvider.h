@@ -201,11 +201,9 @@ public:
     // ---- device panel (ContainerProvider_devicepanel.cpp) ----
     // The installed containers as list rows, updated in place.
     Q_PROPERTY(corvane::InstalledContainersModel *installedRows READ installedRows CONSTANT FINAL)
-    Q_PROPERTY(int drawerSlideDuration READ drawerSlideDuration CONSTANT FINAL)
 
 public:
     InstalledContainersModel *installedRows() { return &m_installedRows; }
-    int drawerSlideDuration() const;
     // The user edited one of the device panel's fields: raises userEvent.
     Q_INVOKABLE void raiseUserEvent();
     // The installed container at `row`, when the catalogue lists it: sets
@@ -481,11 +479,6 @@ public:
 signals:
     // A different build is published: show the update notice for `durationMs`.
     void displayUpdateInfo(const QString &publishedBuild, int durationMs);
-
-private:
-    // Tests set device fields through these until the device messages can.
-    friend struct CatalogueTestAccess;
-    friend class CartTestAccess;
 };
 
 } // namespace corvane

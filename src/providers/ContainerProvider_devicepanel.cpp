@@ -3,7 +3,6 @@
 #include "providers/ContainerProvider.h"
 
 #include "utils/DebugLog.h"
-#include "utils/Durations.h"
 #include "utils/UserEvent.h"
 
 namespace corvane {
@@ -41,11 +40,6 @@ void ContainerProvider::syncInstalledRows()
         rows.append(row);
     }
     m_installedRows.setRows(rows);
-}
-
-int ContainerProvider::drawerSlideDuration() const
-{
-    return int(durations::drawerSlide.count());
 }
 
 void ContainerProvider::raiseUserEvent()

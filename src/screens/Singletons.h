@@ -2,6 +2,7 @@
 
 #include "providers/ContainerListModel.h"
 #include "providers/ContainerProvider.h"
+#include "providers/InstalledContainersModel.h"
 
 #include <QQmlPropertyMap>
 #include <QtQml/qqml.h>
@@ -37,6 +38,14 @@ struct ContainerListModelForeign
     Q_GADGET
     QML_FOREIGN(corvane::ContainerListModel)
     QML_NAMED_ELEMENT(ContainerListModel)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct InstalledContainersModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::InstalledContainersModel)
+    QML_NAMED_ELEMENT(InstalledContainersModel)
     QML_UNCREATABLE("Owned by the store")
 };
 

@@ -2,6 +2,8 @@
 
 #include "providers/ContainerProvider.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMetaType>
 
 #include <vector>
@@ -44,12 +46,11 @@ inline corvane::ContainerModel makeEntry(const EntryDef &def)
 
 namespace corvane {
 
-// The device fields, set directly so each table row states its world in one
-// place (the broker tests send them as real device messages instead).
-class CartTestAccess
+// Each table row states its world in one place: the catalogue through its own
+// replacement, as a load does, and the device fields as the device's messages.
+class CartWorld
 {
 public:
-    // Through the catalogue's own replacement, as a load does.
     static void setCatalogue(ContainerProvider &store, const QList<EntryDef> &defs)
     {
         std::vector<std::unique_ptr<ContainerModel>> entries;
@@ -59,28 +60,36 @@ public:
     }
     static void setInstalled(ContainerProvider &store, const QStringList &names)
     {
-        store.m_installedContainers = names;
+        store.onMessage(QStringLiteral("/corvane/_installed"), textArray(names));
     }
     static void setProcessing(ContainerProvider &store, const QStringList &names)
     {
-        store.m_processingContainers = names;
+        store.onMessage(QStringLiteral("/corvane/_processing"), textArray(names));
     }
     static void setCapabilities(ContainerProvider &store, const QStringList &names)
     {
-        store.m_deviceCapabilities = names;
+        store.onMessage(QStringLiteral("/corvane/_capabilities"), textArray(names));
     }
+    // "" is a device that has not reported one (a store never forgets it).
     static void setDeviceArch(ContainerProvider &store, const QString &arch)
     {
-        store.m_deviceArch = arch;
-        store.m_deviceArchitectures = arch.isEmpty() ? QStringList() : QStringList{arch};
+        if (!arch.isEmpty())
+            store.onMessage(QStringLiteral("/corvane/_arch"), arch);
     }
     static void setDeviceVersion(ContainerProvider &store, const QString &version)
     {
-        store.m_deviceVersion = version;
+        store.onMessage(QStringLiteral("/corvane/_version"), version);
     }
     static ContainerModel &entry(ContainerProvider &store, int index)
     {
-        return *store.m_containers.at(index);
+        return *store.containers().at(std::size_t(index));
+    }
+
+private:
+    static QString textArray(const QStringList &texts)
+    {
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
     }
 };
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace corvane;
-using A = CartTestAccess;
+using A = CartWorld;
 
 class TestCart : public QObject
 {
@@ -312,15 +312,21 @@ private slots:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(store.containersModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy resets(store.containersModel(), &QAbstractItemModel::modelReset);
+        // Each message's pass signals its one run of changed rows.
         A::setInstalled(store, {"a", "b"});
         A::setProcessing(store, {"B"});
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
+        QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.at(1).at(1).toModelIndex().row(), 2);
         QSignalSpy notified(&store, &ContainerProvider::notified);
         store.updateContainerStatus();
         QCOMPARE(notified.count(), 0); // callers notify
         QVERIFY(A::entry(store, 0).isInstalled && !A::entry(store, 0).beingInstalled);
         QVERIFY(A::entry(store, 1).isInstalled && !A::entry(store, 1).beingInstalled);
         QVERIFY(!A::entry(store, 2).isInstalled && A::entry(store, 2).beingInstalled);
-        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.count(), 2); // nothing changed since
         QCOMPARE(resets.count(), 0);
         // Rewritten every pass.
         A::setInstalled(store, {});

@@ -16,7 +16,7 @@
 
 using namespace corvane;
 using namespace std::chrono_literals;
-using A = CartTestAccess;
+using A = CartWorld;
 
 // What the user did on the home and cart screens before pressing Install.
 using CartSteps = std::function<void(ContainerProvider &, MqttTestClient &device)>;

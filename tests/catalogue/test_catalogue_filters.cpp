@@ -7,16 +7,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-namespace corvane {
-struct CatalogueTestAccess
-{
-    static void setDeviceArchitectures(ContainerProvider &store, const QStringList &value)
-    {
-        store.m_deviceArchitectures = value;
-    }
-};
-} // namespace corvane
-
 using namespace corvane;
 namespace json = boost::json;
 
@@ -208,11 +198,13 @@ private slots:
         QCOMPARE(rows(*store.displayedModel()),
                  (QStringList{"NoArch", "NoLicense", "NoRecords", "NullPublic", "Player",
                               "PublicOnly", "Volume", "demo tool"}));
+        // The device's architecture arrives as its message, which runs the chain itself.
+        for (const QString &architecture : device)
+            store.onMessage(QStringLiteral("/corvane/_arch"), architecture);
         QSignalSpy notified(&store, &ContainerProvider::notified);
         QSignalSpy reset(store.displayedModel(), &QAbstractItemModel::modelReset);
         store.setSectionFilter(section);
         store.setSubSectionFilter(subsection);
-        CatalogueTestAccess::setDeviceArchitectures(store, device);
         store.setLicenseFilter(licenses);
         store.setPublicFilter(isPublic);
         store.setNameFilter(name);
@@ -249,7 +241,7 @@ private slots:
         store.setCatalogue(catalogue());
         store.setSectionFilter("Demos");
         store.setSubSectionFilter("Sub");
-        CatalogueTestAccess::setDeviceArchitectures(store, {"arm64"});
+        store.onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
         store.setLicenseFilter({"MIT"});
         store.setPublicFilter(true);
         store.setNameFilter("x");
@@ -266,12 +258,11 @@ private slots:
         QCOMPARE(store.subSectionFilter(), QStringLiteral("Sub"));
         QCOMPARE(store.deviceArchitectures(), QStringList{"arm64"});
 
-        // The next run applies the section again.
+        // The next run applies the section and the device's architecture again.
         store.setSubSectionFilter({});
-        CatalogueTestAccess::setDeviceArchitectures(store, {});
         store.setNameFilter("o");
         store.applyFilters();
-        QCOMPARE(rows(*store.displayedModel()), (QStringList{"NoLicense", "demo tool"}));
+        QCOMPARE(rows(*store.displayedModel()), QStringList{"NoLicense"});
     }
 
     void filtersData()
@@ -406,9 +397,10 @@ private slots:
                                                      : pick(sections + QStringList{"Nowhere"}));
             store.setSubSectionFilter(random.bounded(2) ? QString()
                                                         : pick(subs + QStringList{"None"}));
-            CatalogueTestAccess::setDeviceArchitectures(
-                store,
-                random.bounded(2) ? QStringList() : QStringList{pick(archs + QStringList{"mips"})});
+            // No architecture until the device reports one; a report replaces the last.
+            if (random.bounded(2))
+                store.onMessage(QStringLiteral("/corvane/_arch"),
+                                pick(archs + QStringList{"mips"}));
             QStringList chosen;
             for (const QString &l : licenses + QStringList{"Unknown"})
                 if (random.bounded(4) == 0)

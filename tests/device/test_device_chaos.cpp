@@ -1,3 +1,4 @@
+#include "DeviceSimulator.h"
 #include "MosquittoBroker.h"
 #include "MqttTestClient.h"
 #include "models/ConfigModel.h"
@@ -47,7 +48,7 @@ class TestDeviceChaos : public QObject
     Q_OBJECT
 
     MosquittoBroker broker;
-    QProcess simulator;
+    DeviceSimulator simulator;
 
 private slots:
     void initTestCase()
@@ -59,19 +60,13 @@ private slots:
         durations::connackTimeout = 1000ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
-        simulator.setProgram(CORVANE_BINARY_DIR "/bin/corvane-device-sim");
-        simulator.setArguments({"--port", QString::number(broker.port()), "--step-ms", "50"});
-        simulator.setStandardOutputFile(QProcess::nullDevice());
-        simulator.setStandardErrorFile(QProcess::nullDevice());
-        simulator.start();
-        QVERIFY(simulator.waitForStarted());
+        QVERIFY(simulator.start(broker.port(), 50, true));
     }
 
     void cleanupTestCase()
     {
         ContainerService::instance().reset();
-        simulator.terminate();
-        simulator.waitForFinished(3000);
+        simulator.stop();
     }
 
     void brokerRestarts()

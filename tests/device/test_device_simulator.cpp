@@ -1,3 +1,4 @@
+#include "DeviceSimulator.h"
 #include "MosquittoBroker.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
@@ -19,7 +20,7 @@ class TestDeviceSimulator : public QObject
     Q_OBJECT
 
     MosquittoBroker broker;
-    QProcess simulator;
+    DeviceSimulator simulator;
 
 private slots:
     void initTestCase()
@@ -30,17 +31,13 @@ private slots:
         durations::authenticationWait = 300ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
-        simulator.setProgram(CORVANE_BINARY_DIR "/bin/corvane-device-sim");
-        simulator.setArguments({"--port", QString::number(broker.port()), "--step-ms", "200"});
-        simulator.start();
-        QVERIFY(simulator.waitForStarted());
+        QVERIFY(simulator.start(broker.port(), 200));
     }
 
     void cleanupTestCase()
     {
         ContainerService::instance().reset();
-        simulator.terminate();
-        simulator.waitForFinished(3000);
+        simulator.stop();
     }
 
     void storeFollowsTheDevice()

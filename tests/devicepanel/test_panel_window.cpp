@@ -1,6 +1,7 @@
 // The launcher's own window against corvane-device-sim: find the device with
 // the refresh button, pick it, authenticate, and drive a container, all by
 // pointer and keyboard as a person would.
+#include "DeviceSimulator.h"
 #include "MosquittoBroker.h"
 #include "MyApp.h"
 #include "Startup.h"
@@ -25,7 +26,7 @@ class TestPanelWindow : public QObject
     Q_OBJECT
 
     MosquittoBroker broker;
-    QProcess simulator;
+    DeviceSimulator simulator;
     Launcher launcher;
 
     QQuickItem *find(const char *name, QObject *under = nullptr)
@@ -92,10 +93,7 @@ private slots:
         durations::mdnsLookupTimeout = 600ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
-        simulator.setProgram(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-device-sim"));
-        simulator.setArguments({"--port", QString::number(broker.port()), "--step-ms", "200"});
-        simulator.start();
-        QVERIFY(simulator.waitForStarted());
+        QVERIFY(simulator.start(broker.port(), 200));
 
         Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
         QCOMPARE(startLauncher(launcher), 0);
@@ -108,8 +106,7 @@ private slots:
     void cleanupTestCase()
     {
         ContainerService::instance().reset();
-        simulator.terminate();
-        simulator.waitForFinished(3000);
+        simulator.stop();
     }
 
     void findAuthenticateAndDrive()

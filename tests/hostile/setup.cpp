@@ -2,12 +2,10 @@
 // name, summary, section, licence and device text carries markup, entities,
 // mnemonics, right-to-left and combining characters, or great length.
 #include "MyApp.h"
+#include "QuickTestSetup.h"
 #include "Singletons.h"
-#include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
-#include "utils/Assets.h"
-#include "utils/IconMap.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -74,15 +72,12 @@ QByteArray hostileCatalogue(const QStringList &texts)
 
 } // namespace
 
-class Hostile : public QObject
+class HostileDriver : public testing::StoreDriver
 {
     Q_OBJECT
     Q_PROPERTY(QStringList texts READ texts CONSTANT)
 public:
-    explicit Hostile(ContainerProvider *store, QObject *parent = nullptr)
-        : QObject(parent), m_store(store)
-    {
-    }
+    using StoreDriver::StoreDriver;
     QStringList texts() const { return hostileTexts(); }
     // The device reports the same texts on its state topics.
     Q_INVOKABLE void sendDeviceState()
@@ -94,18 +89,15 @@ public:
         const QString array = QString::fromUtf8(json::serialize(list));
         json::object ip;
         ip["zq-if"] = jsonText(texts.at(0));
-        m_store->onConnectionStatusChanged(true);
-        m_store->onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
-        m_store->onMessage(QStringLiteral("/corvane/_version"), texts.at(1));
-        m_store->onMessage(QStringLiteral("/corvane/_ip"), QString::fromUtf8(json::serialize(ip)));
-        m_store->onMessage(QStringLiteral("/corvane/_installed"), array);
-        m_store->onMessage(QStringLiteral("/corvane/_running"), array);
-        m_store->onMessage(QStringLiteral("/corvane/_screens_available"), array);
-        m_store->onMessage(QStringLiteral("/corvane/_errors"), array);
+        connection(true);
+        message(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
+        message(QStringLiteral("/corvane/_version"), texts.at(1));
+        message(QStringLiteral("/corvane/_ip"), QString::fromUtf8(json::serialize(ip)));
+        message(QStringLiteral("/corvane/_installed"), array);
+        message(QStringLiteral("/corvane/_running"), array);
+        message(QStringLiteral("/corvane/_screens_available"), array);
+        message(QStringLiteral("/corvane/_errors"), array);
     }
-
-private:
-    ContainerProvider *m_store;
 };
 
 class Setup : public QObject
@@ -114,8 +106,6 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
-        Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
-        registerIconFonts();
         const QString path = m_dir.filePath(QStringLiteral("catalogue.json"));
         QFile out(path);
         out.open(QIODevice::WriteOnly);
@@ -124,30 +114,25 @@ public slots:
         Configmodel config;
         config.dataUrl = path;
         config.versionUrl = QString(); // no update check from here
-        setAppConfig(config);
+        testing::prepareScreens(config);
 
         m_app = new MyApp(this);
         m_app->setExitHandler([](int) {});
         setQmlApp(m_app);
         setQmlStore(m_app->containerProvider());
-        static Hostile *hostile = new Hostile(m_app->containerProvider(), this);
-        qmlRegisterSingletonType<Hostile>(
-            "HostileTest", 1, 0, "Hostile", [](QQmlEngine *, QJSEngine *) -> QObject * {
-                QJSEngine::setObjectOwnership(hostile, QJSEngine::CppOwnership);
-                return hostile;
-            });
+        m_driver = new HostileDriver(m_app->containerProvider(), this);
+        m_driver->expose();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("container"),
-                                 new ContainerImageProvider(m_app->containerProvider()));
+        testing::prepareEngine(engine, m_app->containerProvider());
     }
 
 private:
     QTemporaryDir m_dir;
     MyApp *m_app = nullptr;
+    HostileDriver *m_driver = nullptr;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(test_hostile_text, Setup)

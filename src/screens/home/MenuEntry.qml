@@ -38,7 +38,7 @@ ItemDelegate {
             textFormat: Text.PlainText
             font: tipPopup.font
             wrapMode: Text.Wrap
-            color: tipPopup.Material.toolTipTextColor
+            color: tipPopup.Material.foreground
         }
     }
 

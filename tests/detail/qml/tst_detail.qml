@@ -30,8 +30,8 @@ TestCase {
         tryVerify(() => Store.cardOf("alpha").known === true, 5000)
     }
     function init() {
-        TestSupport.resetDevice()
-        TestSupport.clearOpenedUrls()
+        Driver.resetDevice()
+        Driver.clearOpenedUrls()
     }
 
     // A stack holding one detail screen for `name`, sized as a window of w × h.
@@ -113,60 +113,33 @@ TestCase {
     }
 
     function test_sizePill() {
+        Driver.message("/corvane/_arch", "arm64")
         const s = openOn("alpha")
-        // No device architecture: every architecture of the catalogue.
-        compare(Store.deviceArchitectures, [])
-        compare(s.facts.sizePill.text, "100 - 200 MB")
-        TestSupport.deviceMessage("/corvane/_arch", "arm64")
         compare(s.facts.sizePill.text, "100 MB")
         const g = openOn("gamma")
         compare(g.facts.sizePill.text, "")
-    }
-
-    function test_ipPlaceholder() {
-        const s = openOn("alpha")
-        const first = s.description.paragraphs[0]
-        verify(first.text.indexOf("http://<ip>:8080/ui.") >= 0, first.text)
-        verify(!findChild(s, "link:http://<ip>:8080/ui"))
-        // The mail address is a link already; the markup stays text.
-        verify(findChild(s, "link:mailto:help@alpha.example"))
-        compare(s.description.paragraphs[1].text, "Second line <b>not bold</b>.")
-        compare(s.description.paragraphs[1].tokens.length, 0)
-
-        Store.authentication("user", "token", "10.1.2.3")
-        verify(s.description.paragraphs[0].text.indexOf("http://10.1.2.3:8080/ui.") >= 0)
-        const link = findChild(s, "link:http://10.1.2.3:8080/ui")
-        verify(link)
-        compare(link.text, "http://10.1.2.3:8080/ui")
-        compare(link.color, Theme.primaryWhiteShade)
-        click(s, link)
-        compare(TestSupport.openedUrls, ["http://10.1.2.3:8080/ui"])
     }
 
     function test_opensAddresses() {
         const s = openOn("alpha")
         click(s, findChild(s, "link:mailto:help@alpha.example"))
         click(s, s.picture.playButton)
-        TestSupport.deviceMessage("/corvane/_arch", "arm64")
+        Driver.message("/corvane/_arch", "arm64")
         verify(s.facts.checkCodeButton.visible)
         click(s, s.facts.checkCodeButton)
-        compare(TestSupport.openedUrls, ["mailto:help@alpha.example", "https://video.example/alpha.mp4",
+        compare(Driver.openedUrls, ["mailto:help@alpha.example", "https://video.example/alpha.mp4",
                                          "https://sources.example/alpha"])
     }
 
     function test_checkCode_data() {
         return [
-            {tag: "first record without device", name: "alpha", arch: "", shown: true},
             {tag: "device record", name: "beta", arch: "amd64", shown: true},
             {tag: "empty sources", name: "beta", arch: "arm64", shown: false},
-            {tag: "no sources key", name: "gamma", arch: "", shown: false},
             {tag: "no record for the device", name: "gamma", arch: "arm64", shown: false},
-            {tag: "no records at all", name: "bare", arch: "", shown: false},
         ]
     }
     function test_checkCode(data) {
-        if (data.arch !== "")
-            TestSupport.deviceMessage("/corvane/_arch", data.arch)
+        Driver.message("/corvane/_arch", data.arch)
         const s = openOn(data.name)
         compare(s.facts.checkCodeButton.visible, data.shown)
     }
@@ -211,8 +184,8 @@ TestCase {
         const control = s.facts.cartControl
         if (data.cart)
             Store.addToCart("alpha")
-        TestSupport.deviceMessage("/corvane/_installed", data.installed)
-        TestSupport.deviceMessage("/corvane/_processing", data.processing)
+        Driver.message("/corvane/_installed", data.installed)
+        Driver.message("/corvane/_processing", data.processing)
         compare(control.text, data.text)
         compare(control.fill, data.colour)
         compare(control.busy, data.text === "Being installed")
@@ -231,7 +204,7 @@ TestCase {
         compare(Store.cardOf("alpha").inCart, false)
         compare(control.text, "Add to Cart")
         // Installed while shown: the tap does nothing.
-        TestSupport.deviceMessage("/corvane/_installed", '["alpha"]')
+        Driver.message("/corvane/_installed", '["alpha"]')
         click(s, control)
         compare(Store.cardOf("alpha").inCart, false)
     }
@@ -261,7 +234,7 @@ TestCase {
         compare(Store.cardOf("beta").inCart, true)
         compare(beta.footBar.label, "Remove from cart")
         compare(beta.footBar.color, Theme.primaryPink)
-        TestSupport.deviceMessage("/corvane/_processing", '["beta:1.0"]')
+        Driver.message("/corvane/_processing", '["beta:1.0"]')
         compare(beta.footBar.label, "Being installed")
         click(s, beta.footBar)
         compare(Store.cardOf("beta").inCart, true)

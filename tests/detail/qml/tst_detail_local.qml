@@ -19,12 +19,12 @@ TestCase {
     }
 
     function initTestCase() {
-        TestSupport.setLocal(true)
+        Driver.setLocal(true)
         Store.getContainers()
         tryVerify(() => Store.cardOf("alpha").known === true, 5000)
     }
     function cleanupTestCase() {
-        TestSupport.setLocal(false)
+        Driver.setLocal(false)
     }
 
     SignalSpy { id: linkSpy; signalName: "activated" }
@@ -39,8 +39,8 @@ TestCase {
     }
 
     function test_nothingOpens() {
-        TestSupport.resetDevice()
-        TestSupport.clearOpenedUrls()
+        Driver.resetDevice()
+        Driver.clearOpenedUrls()
         compare(AppConfig.isLocal, true)
         Store.selectedContainerName = "alpha"
         const s = createTemporaryObject(detailComponent, testCase)
@@ -56,6 +56,6 @@ TestCase {
         compare(codeSpy.count, 1)
         compare(playSpy.count, 1)
         compare(linkSpy.count, 1)
-        compare(TestSupport.openedUrls, [])
+        compare(Driver.openedUrls, [])
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Corvane
-import DeviceTest
+import CorvaneTest
 
 Item {
     id: root

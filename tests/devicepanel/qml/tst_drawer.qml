@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Corvane
-import PanelTest
+import CorvaneTest
 import "PanelHelpers.js" as Helpers
 
 // The rail below 1000 px and the drawer it opens.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Corvane
-import PanelTest
+import CorvaneTest
 
 // A separate file: the launch configuration is read when the engine first uses it.
 Item {

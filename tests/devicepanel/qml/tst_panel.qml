@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Corvane
-import PanelTest
+import CorvaneTest
 import "PanelHelpers.js" as Helpers
 
 // The full device panel against the simulator on a real broker: what it

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Corvane
-import HostileTest
+import CorvaneTest
 
 // Outside texts reach the real window unchanged: every text item that shows
 // one draws plain text, and what it draws equals what came in.
@@ -55,8 +55,8 @@ Item {
             window = component.createObject(root, { width: 1280, height: 800 })
             verify(window)
             tryVerify(() => loaded.count > 0 && !Store.isLoading, 10000)
-            compare(Store.displayedContainers.count, Hostile.texts.length)
-            Hostile.sendDeviceState()
+            compare(Store.displayedContainers.count, Driver.texts.length)
+            Driver.sendDeviceState()
             waitForRendering(window.contentItem)
         }
 
@@ -66,7 +66,7 @@ Item {
 
         function test_1_cardsAndSections() {
             const grid = home().entryGrid.grid
-            for (const text of Hostile.texts) {
+            for (const text of Driver.texts) {
                 let index = -1
                 const m = Store.displayedContainers
                 for (let i = 0; i < m.count; ++i)
@@ -82,16 +82,16 @@ Item {
             }
             // The section menu names each section as it came.
             const menu = drawn()
-            for (const text of Hostile.texts)
+            for (const text of Driver.texts)
                 verify(shows(menu, text), "section " + text)
             verifyAllPlain("home")
         }
 
         function test_2_deviceErrors() {
-            Hostile.sendDeviceState()
-            tryVerify(() => shows(drawn(), "• " + Hostile.texts[0]), 5000, "the error bar")
+            Driver.sendDeviceState()
+            tryVerify(() => shows(drawn(), "• " + Driver.texts[0]), 5000, "the error bar")
             const lines = drawn()
-            for (const text of Hostile.texts)
+            for (const text of Driver.texts)
                 verify(shows(lines, "• " + text), "error line " + text)
             verifyAllPlain("error bar")
         }
@@ -103,7 +103,7 @@ Item {
             tryCompare(select, "popupOpen", true)
             waitForRendering(window.contentItem)
             const choices = drawn()
-            for (const text of Hostile.texts)
+            for (const text of Driver.texts)
                 verify(shows(choices, text), "licence " + text)
             verifyAllPlain("licence choices")
             select.apply()
@@ -114,7 +114,7 @@ Item {
             window.width = 600
             tryCompare(home(), "sideBarCompact", true)
             waitForRendering(window.contentItem)
-            for (const text of Hostile.texts.slice(0, 4)) {
+            for (const text of Driver.texts.slice(0, 4)) {
                 const entry = findChild(window.contentItem, "menu:" + text)
                 verify(entry, text)
                 compare(entry.tip, text)

@@ -35,7 +35,7 @@ Popup {
             property: "x"
             from: drawer.panelWidth
             to: 0
-            duration: Store.drawerSlideDuration
+            duration: Durations.drawerSlide
             easing.type: Easing.InOutQuad
         }
     }

@@ -34,7 +34,7 @@ TestCase {
     readonly property string notAuthenticatedLine: "• The device isn't authenticated to install containers."
 
     function init() {
-        CartEnv.resetDevice()
+        Driver.resetDevice()
         notifiedSpy.clear()
         infoSpy.clear()
         errorSpy.clear()
@@ -42,7 +42,7 @@ TestCase {
 
     // A catalogue, a cart of `names` as the home screen leaves it, and the cart screen open.
     function openCart(entries, names, width, height) {
-        CartEnv.setCatalogue(entries)
+        Driver.setCatalogue(entries)
         for (const name of names)
             Store.addToCart(name)
         const win = createTemporaryObject(windowComponent, testCase,
@@ -105,7 +105,7 @@ TestCase {
 
     function test_installableAndInstalled() {
         const screen = openCart([{ name: "app" }, { name: "old" }], ["app", "old"])
-        CartEnv.device("/corvane/_installed", '["old"]')
+        Driver.message("/corvane/_installed", '["old"]')
         verify(screen.installButton.enabled)
         const app = rowNamed(screen, "app")
         const old = rowNamed(screen, "old")
@@ -120,7 +120,7 @@ TestCase {
     function test_notAuthenticated() {
         const screen = openCart([{ name: "app" }], ["app"])
         verify(screen.installButton.enabled)
-        CartEnv.device("/corvane/_authenticate", '{"authenticated": false}')
+        Driver.message("/corvane/_authenticate", '{"authenticated": false}')
         verify(screen.installable)
         verify(!screen.installButton.enabled)
         compare(screen.installTipLines[0], notAuthenticatedLine)
@@ -131,7 +131,7 @@ TestCase {
     }
 
     function test_missingCapabilities() {
-        CartEnv.device("/corvane/_capabilities", '["display", "gpu"]')
+        Driver.message("/corvane/_capabilities", '["display", "gpu"]')
         const screen = openCart([{ name: "cam", caps: ["camera", "gpu"] }, { name: "app" }], ["cam", "app"])
         const cam = rowNamed(screen, "cam")
         verify(!cam.versionDropdown.visible)
@@ -144,10 +144,10 @@ TestCase {
 
     // A conflict keeps the version choice and shows in every warning box and the button's.
     function test_conflictMessageEverywhere() {
-        CartEnv.device("/corvane/_installed", '["old"]')
+        Driver.message("/corvane/_installed", '["old"]')
         const screen = openCart([{ name: "web", conflicts: ["proxy"] }, { name: "proxy" }, { name: "old" }],
                                 ["web", "proxy", "old"])
-        CartEnv.device("/corvane/_installed", '["old"]')
+        Driver.message("/corvane/_installed", '["old"]')
         const message = "• web conflicts with selected package proxy"
         const web = rowNamed(screen, "web")
         const old = rowNamed(screen, "old")
@@ -160,7 +160,7 @@ TestCase {
         verify(!proxy.warningIcon.visible)
         verify(screen.installButton.enabled) // proxy can go
         // Proxy installed: web is the only candidate left, and it carries messages.
-        CartEnv.device("/corvane/_installed", '["old", "proxy"]')
+        Driver.message("/corvane/_installed", '["old", "proxy"]')
         const messages = ["• web conflicts with installed package proxy", message]
         verify(proxy.warningIcon.visible)
         compare(proxy.warningIcon.lines, [installedLine].concat(messages))
@@ -185,7 +185,7 @@ TestCase {
         const row = rowNamed(screen, "app")
         verify(screen.installButton.enabled)
         verify(row.versionDropdown.visible)
-        CartEnv.device("/corvane/_installed", '["app"]')
+        Driver.message("/corvane/_installed", '["app"]')
         compare(rowNamed(screen, "app"), row) // the same row, redrawn in place
         verify(!row.versionDropdown.visible)
         verify(row.warningIcon.visible)
@@ -204,7 +204,7 @@ TestCase {
         const list = findChild(dropdown, "dropdownList")
         const item = list.itemAtIndex(1)
         mouseClick(item)
-        compare(CartEnv.selectedVersionOf("app"), "2.0")
+        compare(Driver.selectedVersionOf("app"), "2.0")
         compare(notifiedSpy.count, 0)
         compare(screen.planLines[0].text, "app:2.0 — requested")
         mouseClick(screen.goBackButton)
@@ -244,7 +244,7 @@ TestCase {
     }
 
     function test_narrowWarningOnlyForInstalledOrUnsupported() {
-        CartEnv.device("/corvane/_capabilities", '["gpu"]')
+        Driver.message("/corvane/_capabilities", '["gpu"]')
         const screen = openCart([{ name: "web", conflicts: ["proxy"] }, { name: "proxy" }, { name: "cam", caps: ["camera"] }],
                                 ["web", "proxy", "cam"], 600, 480)
         const web = rowNamed(screen, "web")
@@ -271,18 +271,18 @@ TestCase {
         ]
     }
     function test_installEnabledTable(data) {
-        CartEnv.device("/corvane/_capabilities", JSON.stringify(data.caps))
-        CartEnv.device("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
+        Driver.message("/corvane/_capabilities", JSON.stringify(data.caps))
+        Driver.message("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
         const screen = openCart([{ name: "app" }, { name: "cam", caps: ["camera"] }, { name: "web", conflicts: ["proxy"] },
                                  { name: "proxy" }, { name: "x86only", arch: ["amd64"], records: [["amd64", ["1.0"]]] }],
                                 data.names)
-        CartEnv.device("/corvane/_installed", JSON.stringify(data.installedLater || data.installed))
+        Driver.message("/corvane/_installed", JSON.stringify(data.installedLater || data.installed))
         compare(screen.installButton.enabled, data.enabled)
     }
 
     function test_tooltipsOpenOnHoverAndFocus() {
         const screen = openCart([{ name: "old" }, { name: "app" }], ["old", "app"])
-        CartEnv.device("/corvane/_installed", '["old"]')
+        Driver.message("/corvane/_installed", '["old"]')
         const icon = rowNamed(screen, "old").warningIcon
         waitForRendering(screen) // the icon has just appeared: let the row lay it out
         verify(!icon.tip.opened)
@@ -304,7 +304,7 @@ TestCase {
     }
 
     function test_disabledInstallTooltip() {
-        CartEnv.device("/corvane/_authenticate", '{"authenticated": false}')
+        Driver.message("/corvane/_authenticate", '{"authenticated": false}')
         const screen = openCart([{ name: "app" }], ["app"])
         verify(!screen.installButton.enabled)
         mouseMove(screen.installButton, 10, 10)
@@ -315,14 +315,14 @@ TestCase {
         verify(tipTop < screen.installButton.mapToItem(null, 0, 0).y)
         mouseMove(screen, 5, 5)
         tryCompare(screen.installTip, "opened", false)
-        CartEnv.device("/corvane/_authenticate", '{"authenticated": true}')
+        Driver.message("/corvane/_authenticate", '{"authenticated": true}')
         mouseMove(screen.installButton, 10, 10)
         verify(!screen.installTip.shouldShow)
         verify(!screen.installTip.opened)
     }
 
     function test_tooltipReadableOnSmallScreen() {
-        CartEnv.device("/corvane/_capabilities", '["display"]')
+        Driver.message("/corvane/_capabilities", '["display"]')
         const screen = openCart([{ name: "a-very-long-container-name", caps: ["camera", "gpu", "display", "serial", "can"],
                                    conflicts: ["b"] }, { name: "b" }], ["a-very-long-container-name", "b"], 800, 480)
         const icon = rowNamed(screen, "a-very-long-container-name").warningIcon
@@ -335,10 +335,10 @@ TestCase {
     }
 
     function test_installPlanLines() {
-        CartEnv.device("/corvane/_installed", '["done"]')
+        Driver.message("/corvane/_installed", '["done"]')
         const screen = openCart([{ name: "app", deps: ["lib", "done"] }, { name: "lib" }, { name: "done" },
                                  { name: "cam", caps: ["camera"] }], ["app", "cam"])
-        CartEnv.device("/corvane/_capabilities", '["gpu"]')
+        Driver.message("/corvane/_capabilities", '["gpu"]')
         const texts = () => screen.planLines.map(line => line.text)
         compare(texts(), ["lib:latest — required by app, also requested",
                           "app:latest — requested",
@@ -351,7 +351,7 @@ TestCase {
     }
 
     function test_installPlanRefusal() {
-        CartEnv.device("/corvane/_capabilities", '["gpu"]')
+        Driver.message("/corvane/_capabilities", '["gpu"]')
         const screen = openCart([{ name: "cam", caps: ["camera"] }, { name: "app", deps: ["cam"] }, { name: "ok" }],
                                 ["app", "ok"])
         compare(screen.planLines.map(line => line.kind), ["refusal"])
@@ -383,8 +383,8 @@ TestCase {
         ]
     }
     function test_screenshots(data) {
-        CartEnv.device("/corvane/_capabilities", '["display", "gpu"]')
-        CartEnv.device("/corvane/_version", "2.4.1")
+        Driver.message("/corvane/_capabilities", '["display", "gpu"]')
+        Driver.message("/corvane/_version", "2.4.1")
         const screen = openCart([
             { name: "web-dashboard", deps: ["font-pack"], versions: ["11.3.0", "10.4.2"] },
             { name: "font-pack", versions: ["2024.10"] },
@@ -393,7 +393,7 @@ TestCase {
             { name: "kiosk-shell", conflicts: ["desk-compositor"], caps: ["display"], versions: ["2.4.1", "2.3.0"] },
             { name: "desk-compositor" },
         ], ["web-dashboard", "legacy-tool", "camera-demo", "kiosk-shell"], data.width, data.height)
-        CartEnv.device("/corvane/_installed", '["legacy-tool", "desk-compositor"]')
+        Driver.message("/corvane/_installed", '["legacy-tool", "desk-compositor"]')
         waitForRendering(screen)
         const view = screen.cartView.item
         for (let i = 0; i < view.count; ++i) {
@@ -406,6 +406,6 @@ TestCase {
         tryCompare(icon.tip, "opened", true)
         waitForRendering(screen)
         const win = screen.Window.window
-        grabImage(win.contentItem.parent).save(CartEnv.shotPath("cart-" + data.tag))
+        grabImage(win.contentItem.parent).save(Driver.shotPath("cart-" + data.tag))
     }
 }

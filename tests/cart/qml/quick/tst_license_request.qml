@@ -28,7 +28,7 @@ Item {
         function init() {
             infos.clear()
             errors.clear()
-            TestEnv.prepareTermsCart()
+            Driver.prepareTermsCart()
         }
 
         function titles() {

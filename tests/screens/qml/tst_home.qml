@@ -31,10 +31,10 @@ TestCase {
         tryCompare(Store, "isLoading", false, 5000)
     }
     function resetDevice() {
-        TestSupport.deviceMessage("/corvane/_installed", "[]")
-        TestSupport.deviceMessage("/corvane/_processing", "[]")
-        TestSupport.deviceMessage("/corvane/_authenticate", '{"authenticated": false}')
-        TestSupport.deviceConnected(false)
+        Driver.message("/corvane/_installed", "[]")
+        Driver.message("/corvane/_processing", "[]")
+        Driver.message("/corvane/_authenticate", '{"authenticated": false}')
+        Driver.connection(false)
     }
     function init() {
         resetDevice()
@@ -42,7 +42,7 @@ TestCase {
         Store.subSectionFilter = ""
         Store.clearAllFilters()
         Store.clearCart()
-        TestSupport.clearOpenedUrls()
+        Driver.clearOpenedUrls()
     }
 
     SignalSpy {
@@ -122,7 +122,7 @@ TestCase {
     function test_helpOpensDocumentation() {
         const win = openWindow()
         mouseClick(home(win).headerBar.helpButton)
-        compare(TestSupport.openedUrls, [AppConfig.documentationUrl])
+        compare(Driver.openedUrls, [AppConfig.documentationUrl])
     }
 
     function test_stripAddsAndRemovesWithoutOpening() {
@@ -200,12 +200,12 @@ TestCase {
             retired += children[i].retired === true ? 1 : 0
         verify(retired > 0, "the grid kept cards of rows that left it")
 
-        const exposed = TestSupport.accessibleCards(win)
+        const exposed = Driver.accessibleCards(win)
         compare(exposed.names, ["beta-shell"])
         compare(exposed.pooledExposed, 0)
 
         // A screen reader pressing every "Add to Cart" it finds adds only what is shown.
-        compare(TestSupport.pressAccessible(win, "Add to Cart "), 1)
+        compare(Driver.pressAccessible(win, "Add to Cart "), 1)
         compare(Store.cartCount, 1)
         const card = cardNamed(win, "beta-shell")
         compare(card.inCart, true)
@@ -215,7 +215,7 @@ TestCase {
         Store.applyFilters()
         tryCompare(grid, "count", Store.displayedContainers.count)
         waitForRendering(win.contentItem)
-        const again = TestSupport.accessibleCards(win)
+        const again = Driver.accessibleCards(win)
         compare(again.pooledExposed, 0)
         verify(again.names.length > 1)
         for (const name of again.names) {
@@ -269,7 +269,7 @@ TestCase {
         // A filter run that keeps the list, a status pass, a device message.
         Store.applyFilters()
         Store.addToCart(name)
-        TestSupport.deviceMessage("/corvane/_running", "[]")
+        Driver.message("/corvane/_running", "[]")
         compare(grid.contentY, 120)
         compare(search.text, "a")
         compare(search.cursorPosition, 0)
@@ -334,7 +334,7 @@ TestCase {
     function test_installedEntryInCart() {
         const win = openWindow()
         Store.addToCart("delta-mqtt")
-        TestSupport.deviceMessage("/corvane/_installed", '["delta-mqtt"]')
+        Driver.message("/corvane/_installed", '["delta-mqtt"]')
         const card = cardNamed(win, "delta-mqtt")
         tryCompare(card.strip, "label", "Already Installed")
         compare(card.strip.color, Theme.secondaryMedium)
@@ -354,7 +354,7 @@ TestCase {
     }
     function test_beingInstalled(data) {
         const win = openWindow()
-        TestSupport.deviceMessage("/corvane/_processing", '["Gamma Demo:1.0", "delta-mqtt:1.1"]')
+        Driver.message("/corvane/_processing", '["Gamma Demo:1.0", "delta-mqtt:1.1"]')
         const card = cardNamed(win, "Gamma Demo")
         tryCompare(card.strip, "label", "Being installed")
         compare(card.strip.color, Theme.primaryBlue)
@@ -375,14 +375,14 @@ TestCase {
         const bar = home(win).headerBar.installBar
         compare(bar.visible, false)
         compare(bar.width, 0)
-        TestSupport.deviceMessage("/corvane/_processing", '["cog:1", "weston:2", "node-red:3"]')
+        Driver.message("/corvane/_processing", '["cog:1", "weston:2", "node-red:3"]')
         compare(bar.barText, "Installing cog - 2 still to go")
         verify(bar.visible)
         compare(bar.width, 400)
-        TestSupport.deviceMessage("/corvane/_replication", "running")
+        Driver.message("/corvane/_replication", "running")
         compare(bar.barText, "Installation to eMMC running. Please wait")
-        TestSupport.deviceMessage("/corvane/_replication", "done")
-        TestSupport.deviceMessage("/corvane/_processing", "[]")
+        Driver.message("/corvane/_replication", "done")
+        Driver.message("/corvane/_processing", "[]")
         compare(bar.barText, "")
         compare(bar.visible, false)
     }
@@ -396,10 +396,10 @@ TestCase {
     }
     function test_statusLine(data) {
         const win = openWindow()
-        TestSupport.deviceMessage("/corvane/_arch", "arm64")
-        TestSupport.deviceMessage("/corvane/_version", "2.4.1")
-        TestSupport.deviceConnected(data.connected)
-        TestSupport.deviceMessage("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
+        Driver.message("/corvane/_arch", "arm64")
+        Driver.message("/corvane/_version", "2.4.1")
+        Driver.connection(data.connected)
+        Driver.message("/corvane/_authenticate", JSON.stringify({ authenticated: data.auth }))
         const label = findChild(home(win), "statusLabel")
         tryCompare(label, "text", data.text)
         compare(findChild(home(win), "statusBox").color, data.green ? Theme.noticeGreen : Theme.tertiaryYellow)

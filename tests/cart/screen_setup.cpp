@@ -1,12 +1,10 @@
 // Qt Quick Test set-up for the cart screen: one store for every case, its
 // catalogue built from plain maps and its device state given as the device's
 // own messages.
+#include "QuickTestSetup.h"
 #include "Singletons.h"
-#include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
-#include "utils/Assets.h"
-#include "utils/IconMap.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -18,11 +16,11 @@ Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using namespace corvane;
 
-class CartScreenEnv : public QObject
+class CartScreenDriver : public testing::StoreDriver
 {
     Q_OBJECT
 public:
-    explicit CartScreenEnv(ContainerProvider *store) : m_store(store) {}
+    using StoreDriver::StoreDriver;
 
     // Each entry {name, deps, caps, conflicts, arch, versions, records}, records
     // being {architecture: [versions]} in the given order. Missing keys take
@@ -55,74 +53,44 @@ public:
             }
             models.push_back(std::move(entry));
         }
-        m_store->clearCart();
-        m_store->setCatalogue(std::move(models));
-    }
-
-    // A message as the device connection hands it to the store.
-    Q_INVOKABLE void device(const QString &topic, const QString &message)
-    {
-        m_store->onMessage(topic, message);
+        store()->clearCart();
+        store()->setCatalogue(std::move(models));
     }
 
     // A connected, authenticated arm64 device with nothing installed.
     Q_INVOKABLE void resetDevice()
     {
-        device(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
-        device(QStringLiteral("/corvane/_version"), QString());
-        device(QStringLiteral("/corvane/_installed"), QStringLiteral("[]"));
-        device(QStringLiteral("/corvane/_processing"), QStringLiteral("[]"));
-        device(QStringLiteral("/corvane/_capabilities"), QStringLiteral("[]"));
-        device(QStringLiteral("/corvane/_authenticate"),
-               QStringLiteral(R"({"authenticated": true})"));
+        message(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
+        message(QStringLiteral("/corvane/_version"), QString());
+        message(QStringLiteral("/corvane/_installed"), QStringLiteral("[]"));
+        message(QStringLiteral("/corvane/_processing"), QStringLiteral("[]"));
+        message(QStringLiteral("/corvane/_capabilities"), QStringLiteral("[]"));
+        message(QStringLiteral("/corvane/_authenticate"),
+                QStringLiteral(R"({"authenticated": true})"));
     }
 
     Q_INVOKABLE QString selectedVersionOf(const QString &name) const
     {
-        const ContainerModel *entry = m_store->containerByName(name);
+        const ContainerModel *entry = store()->containerByName(name);
         return entry && entry->selectedVersion ? *entry->selectedVersion : QStringLiteral("<none>");
     }
-
-    Q_INVOKABLE QString shotPath(const QString &name) const
-    {
-        return QStringLiteral(CORVANE_BINARY_DIR "/") + name + QStringLiteral(".png");
-    }
-
-private:
-    ContainerProvider *m_store;
 };
 
-class Setup : public QObject
+class Setup : public testing::BareStoreSetup
 {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    Configmodel configuration() const override { return testing::shippedConfig(); }
+    void storeReady(ContainerProvider *store) override
     {
-        Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
-        registerIconFonts();
-        setAppConfig(loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml"))));
-        m_store = std::make_unique<ContainerProvider>();
-        m_env = std::make_unique<CartScreenEnv>(m_store.get());
-        setQmlStore(m_store.get());
-        qmlRegisterSingletonInstance("CorvaneTest", 1, 0, "CartEnv", m_env.get());
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("container"),
-                                 new ContainerImageProvider(m_store.get()));
-    }
-    void cleanupTestCase()
-    {
-        m_env.reset();
-        m_store.reset();
+        m_driver = std::make_unique<CartScreenDriver>(store);
+        m_driver->expose();
     }
 
 private:
-    std::unique_ptr<ContainerProvider> m_store;
-    std::unique_ptr<CartScreenEnv> m_env;
+    std::unique_ptr<CartScreenDriver> m_driver;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(cart_screen, Setup)
 
-#include "setup.moc"
+#include "screen_setup.moc"

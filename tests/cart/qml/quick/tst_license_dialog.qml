@@ -26,7 +26,7 @@ Item {
 
         function init() {
             answers.clear()
-            TestEnv.clearDebugLines()
+            Driver.clearDebugLines()
         }
 
         function cleanup() {
@@ -37,8 +37,8 @@ Item {
 
         function terms() {
             return [
-                { title: "demo requires EULA", address: TestEnv.serverUrl + "/eula.txt" },
-                { title: "demo requires Codec terms", address: TestEnv.serverUrl + "/codec.txt" }
+                { title: "demo requires EULA", address: Driver.serverUrl + "/eula.txt" },
+                { title: "demo requires Codec terms", address: Driver.serverUrl + "/codec.txt" }
             ]
         }
 
@@ -89,7 +89,7 @@ Item {
             var text = child(items[0], "termsContent")
             compare(text.textFormat, Text.PlainText)
             verify(text.visible)
-            testCase.grabImage(root.Window.contentItem).save(TestEnv.shotPath)
+            testCase.grabImage(root.Window.contentItem).save(Driver.shotPath("license-dialog"))
             mouseClick(footerButton("acceptButton"))
             tryCompare(dialog, "visible", false)
             compare(answers.count, 1)
@@ -146,11 +146,11 @@ Item {
         }
 
         function test_notFound() {
-            openWith([{ title: "demo requires Missing", address: TestEnv.serverUrl + "/missing.txt" },
-                      { title: "demo requires EULA", address: TestEnv.serverUrl + "/eula.txt" }])
+            openWith([{ title: "demo requires Missing", address: Driver.serverUrl + "/missing.txt" },
+                      { title: "demo requires EULA", address: Driver.serverUrl + "/eula.txt" }])
             var items = termItems()
             tryCompare(items[1], "content", "EULA text\nwith <b>no</b> markup\n")
-            tryVerify(function() { return TestEnv.debugLineStartingWith("Failed to load license content: ") !== "" })
+            tryVerify(function() { return Driver.debugLineStartingWith("Failed to load license content: ") !== "" })
             compare(items[0].content, "")
             // Still answerable.
             mouseClick(footerButton("acceptButton"))
@@ -160,7 +160,7 @@ Item {
 
         function test_notAWebAddress() {
             openWith([{ title: "demo requires Local", address: "file:///etc/hostname" }])
-            tryVerify(function() { return TestEnv.debugLineStartingWith("Failed to load license content: ") !== "" })
+            tryVerify(function() { return Driver.debugLineStartingWith("Failed to load license content: ") !== "" })
             compare(termItems()[0].content, "")
         }
     }

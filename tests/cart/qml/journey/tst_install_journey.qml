@@ -46,7 +46,7 @@ Item {
         }
 
         function test_journey() {
-            verify(JourneyEnv.ready, "broker, simulator or observer did not start")
+            verify(Driver.ready, "broker, simulator or observer did not start")
             const component = Qt.createComponent("qrc:/qt/qml/Corvane/screens/MyApp.qml")
             compare(component.status, Component.Ready, component.errorString())
             const win = createTemporaryObject(component, root, { width: 1280, height: 800 })
@@ -119,8 +119,8 @@ Item {
             compare(stack.currentItem, cart)
             // A marker through the same connection: anything sent before it arrives first.
             Store.installContainers([])
-            tryVerify(() => JourneyEnv.installCommands().length === 1, 5000)
-            compare(JourneyEnv.installCommands(), ["[]"])
+            tryVerify(() => Driver.installCommands().length === 1, 5000)
+            compare(Driver.installCommands(), ["[]"])
 
             // The warning notice lies over the buttons until it goes.
             tryCompare(notice, "visible", false, 5000)
@@ -133,8 +133,8 @@ Item {
             compare(infoSpy.signalArguments[0][0], "Initiated installation of 3 container(s).")
             compare(notice.text, "Initiated installation of 3 container(s).")
             compare(notice.warning, false)
-            tryVerify(() => JourneyEnv.installCommands().length === 2, 5000)
-            compare(JourneyEnv.installCommands()[1], '["web-runtime:latest","web-app:2.0","licensed-codec:latest"]')
+            tryVerify(() => Driver.installCommands().length === 2, 5000)
+            compare(Driver.installCommands()[1], '["web-runtime:latest","web-app:2.0","licensed-codec:latest"]')
             compare(Store.cartCount, 0)
 
             // A fresh home screen replaces everything.
@@ -159,7 +159,7 @@ Item {
             // The device works through the queue; the bar counts down and the cards follow.
             tryVerify(() => installed(installOrder), 10000)
             tryCompare(bar, "barText", "")
-            compare(JourneyEnv.processingSeen.slice(-4), [
+            compare(Driver.processingSeen.slice(-4), [
                 "web-runtime,web-app,licensed-codec", "web-app,licensed-codec", "licensed-codec", "",
             ])
             const countdown = ["Installing web-runtime - 2 still to go", "Installing web-app - 1 still to go",

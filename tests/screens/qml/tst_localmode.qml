@@ -17,17 +17,17 @@ TestCase {
     }
 
     function initTestCase() {
-        TestSupport.setLocal(true)
+        Driver.setLocal(true)
     }
     function cleanupTestCase() {
-        TestSupport.setLocal(false)
+        Driver.setLocal(false)
     }
 
     function test_helpDoesNothing() {
         const h = createTemporaryObject(homeComponent, testCase)
         compare(AppConfig.isLocal, true)
-        TestSupport.clearOpenedUrls()
+        Driver.clearOpenedUrls()
         mouseClick(h.headerBar.helpButton)
-        compare(TestSupport.openedUrls, [])
+        compare(Driver.openedUrls, [])
     }
 }

@@ -1,0 +1,141 @@
+#include "QuickTestSetup.h"
+
+#include "Singletons.h"
+#include "home/ContainerImageProvider.h"
+#include "models/ConfigModel.h"
+#include "providers/ContainerProvider.h"
+#include "utils/Assets.h"
+#include "utils/IconMap.h"
+
+#include <QDesktopServices>
+#include <QQmlEngine>
+
+namespace corvane::testing {
+
+namespace {
+constexpr const char *kBrowserSchemes[] = {"http", "https", "mailto", "file"};
+StoreDriver *g_exposed = nullptr;
+} // namespace
+
+void prepareScreens(const Configmodel &config)
+{
+    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+    registerIconFonts();
+    setAppConfig(config);
+}
+
+Configmodel shippedConfig()
+{
+    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+    return loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
+}
+
+void prepareEngine(QQmlEngine *engine, ContainerProvider *store)
+{
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->addImageProvider(QStringLiteral("container"), new ContainerImageProvider(store));
+}
+
+StoreDriver::StoreDriver(ContainerProvider *store, QObject *parent)
+    : QObject(parent), m_store(store)
+{
+}
+
+StoreDriver::~StoreDriver()
+{
+    if (m_browser) {
+        for (const char *scheme : kBrowserSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    if (g_exposed == this)
+        g_exposed = nullptr;
+}
+
+void StoreDriver::expose()
+{
+    g_exposed = this;
+    qmlRegisterSingletonType<StoreDriver>(
+        "CorvaneTest", 1, 0, "Driver", [](QQmlEngine *, QJSEngine *) -> QObject * {
+            QJSEngine::setObjectOwnership(g_exposed, QJSEngine::CppOwnership);
+            return g_exposed;
+        });
+}
+
+void StoreDriver::message(const QString &topic, const QString &text)
+{
+    m_store->onMessage(topic, text);
+}
+
+void StoreDriver::connection(bool up)
+{
+    m_store->onConnectionStatusChanged(up);
+}
+
+void StoreDriver::connecting(bool value)
+{
+    m_store->onConnectingStatusChanged(value);
+}
+
+void StoreDriver::discovered(const QString &name, const QString &address)
+{
+    m_store->addDiscoveredDevice(name, address);
+}
+
+void StoreDriver::setLocal(bool local)
+{
+    Configmodel config = appConfig();
+    config.isLocal = local;
+    setAppConfig(config);
+}
+
+QString StoreDriver::outputDir() const
+{
+    return QStringLiteral(CORVANE_BINARY_DIR);
+}
+
+QString StoreDriver::shotPath(const QString &name) const
+{
+    return outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+void StoreDriver::standInForBrowser()
+{
+    m_browser = true;
+    for (const char *scheme : kBrowserSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+}
+
+void StoreDriver::clearOpenedUrls()
+{
+    m_opened.clear();
+    emit openedUrlsChanged();
+}
+
+void StoreDriver::openUrl(const QUrl &url)
+{
+    m_opened.append(url.toString());
+    emit openedUrlsChanged();
+}
+
+BareStoreSetup::BareStoreSetup() = default;
+BareStoreSetup::~BareStoreSetup() = default;
+
+void BareStoreSetup::applicationAvailable()
+{
+    prepareScreens(configuration());
+    m_store = std::make_unique<ContainerProvider>();
+    setQmlStore(m_store.get());
+    storeReady(m_store.get());
+}
+
+void BareStoreSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    prepareEngine(engine, m_store.get());
+}
+
+void BareStoreSetup::cleanupTestCase()
+{
+    m_store.reset();
+}
+
+} // namespace corvane::testing
