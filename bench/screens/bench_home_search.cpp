@@ -24,11 +24,13 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <valgrind/callgrind.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -244,6 +246,65 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "grid shows %d of %d entries\n", fixture.grid->property("count").toInt(),
                  int(store->containers().size()));
 
+    if (argc == 3 && std::strcmp(argv[1], "--phases") == 0) {
+        // Where a keystroke's frame goes: the chain, then the frame's polish
+        // (the grid's layout and delegates), synchronisation and rendering.
+        QElapsedTimer clock;
+        std::vector<double> chain, polish, sync, render, swap, unchangedFrame;
+        qint64 marks[4] = {};
+        QObject::connect(fixture.window, &QQuickWindow::beforeSynchronizing, fixture.window,
+                         [&] { marks[0] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(fixture.window, &QQuickWindow::afterSynchronizing, fixture.window,
+                         [&] { marks[1] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(fixture.window, &QQuickWindow::afterRendering, fixture.window,
+                         [&] { marks[2] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        // Cards made anew per keystroke (not reused): a card is a child of
+        // the grid's content item with a "strip".
+        const auto cards = [&] {
+            QSet<QQuickItem *> found;
+            auto *content = fixture.grid->property("contentItem").value<QQuickItem *>();
+            for (QQuickItem *child : content->childItems()) {
+                if (child->property("strip").isValid())
+                    found.insert(child);
+            }
+            return found;
+        };
+        std::vector<double> created[2];
+        bool typed = false;
+        for (int r = 0; r < std::atoi(argv[2]); ++r) {
+            const QSet<QQuickItem *> before = cards();
+            // Under callgrind (--collect-atstart=no) only the keystrokes count.
+            CALLGRIND_TOGGLE_COLLECT;
+            clock.start();
+            store->setNameFilter(typed ? QString() : QStringLiteral("7"));
+            store->applyFilters();
+            const qint64 filtered = clock.nsecsElapsed();
+            waitForFrame(fixture.window);
+            const qint64 swapped = clock.nsecsElapsed();
+            CALLGRIND_TOGGLE_COLLECT;
+            chain.push_back(filtered / 1e6);
+            polish.push_back((marks[0] - filtered) / 1e6);
+            sync.push_back((marks[1] - marks[0]) / 1e6);
+            render.push_back((marks[2] - marks[1]) / 1e6);
+            swap.push_back((swapped - marks[2]) / 1e6);
+            created[typed].push_back(double((cards() - before).size()));
+            typed = !typed;
+            clock.start();
+            waitForFrame(fixture.window);
+            unchangedFrame.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        const auto med = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("chain %.3f\npolish %.3f\nsync %.3f\nrender %.3f\nswap %.3f\n"
+                    "unchanged_frame %.3f\n",
+                    med(chain), med(polish), med(sync), med(render), med(swap),
+                    med(unchangedFrame));
+        std::printf("cards_created_typing %.0f\ncards_created_erasing %.0f\n", med(created[0]),
+                    med(created[1]));
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
         // bench/run.sh: a keystroke to its frame, then a frame of the unchanged
         // window, in turns; medians of both.

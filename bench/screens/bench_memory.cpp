@@ -77,6 +77,9 @@ int main(int argc, char *argv[])
     if (!grid || store->isLoading())
         return 1;
     settle(launcher.window, 200);
+    malloc_trim(0);
+    // Before any scrolling: the first screen only, for telling the parts apart.
+    std::printf("rss_loaded_kb %ld\nheap_loaded_kb %zu\n", rssKb(), mallinfo2().uordblks / 1024);
 
     // One page at a time from top to bottom, each page drawn with its pictures.
     const qreal page = grid->height();
@@ -100,6 +103,7 @@ int main(int argc, char *argv[])
     qint64 pictures = 0;
     for (const auto &entry : store->containers())
         pictures += entry->pictureBytes().size();
+    std::printf("heap_kb %zu\n", mallinfo2().uordblks / 1024);
     std::printf("rss_kb %ld\npicture_bytes %lld\nentries %d\n", rss,
                 static_cast<long long>(pictures), int(store->containers().size()));
     return 0;

@@ -1,5 +1,6 @@
 #include "models/ContainerModel.h"
 
+#include "utils/Base64.h"
 #include "utils/Gzip.h"
 
 #include <QDateTime>
@@ -137,10 +138,17 @@ QByteArray decodePicture(const QByteArray &pictureText)
     if (pictureText.isEmpty())
         return {};
     const auto decoded =
-        QByteArray::fromBase64Encoding(pictureText, QByteArray::AbortOnBase64DecodingErrors);
+        fromBase64(std::string_view(pictureText.constData(), std::size_t(pictureText.size())));
     if (!decoded)
         return {};
-    return gunzip(*decoded, kMaxPictureBytes).value_or(QByteArray());
+    return inflatePicture(*decoded);
+}
+
+QByteArray inflatePicture(const QByteArray &pictureGzip)
+{
+    if (pictureGzip.isEmpty())
+        return {};
+    return gunzip(pictureGzip, kMaxPictureBytes).value_or(QByteArray());
 }
 
 CatalogueError::CatalogueError(const QString &message)
@@ -216,7 +224,7 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
     c.description = optionalString(entry, "description", pool);
     c.video = optionalString(entry, "video", pool);
 
-    // The picture text is only read here and decoded below; it is not kept.
+    // The picture text is only read here and decoded below; it is not kept as text.
     std::string_view pictureText;
     if (const json::value *v = member(entry, "picture"); v && !v->is_null()) {
         if (!v->is_string())
@@ -280,9 +288,10 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
         }
     }
 
-    // Kept as it stands; decodePicture turns it into the image file when shown.
+    // Kept as gzip; inflated into the image file when shown. A text that is not
+    // Base64 leaves no picture, as it would not decode when shown either.
     if (!pictureText.empty())
-        c.pictureText = QByteArray(pictureText.data(), qsizetype(pictureText.size()));
+        c.pictureGzip = fromBase64(pictureText).value_or(QByteArray());
 
     if (c.description && c.description->contains(QStringLiteral("\\\\n")))
         c.description->replace(QStringLiteral("\\\\n"), QStringLiteral("\n"));

@@ -59,6 +59,8 @@ private:
 // The picture of an entry from its catalogue text: Base64, then gzip. Empty when
 // either step fails (the screens then show the configured placeholder).
 QByteArray decodePicture(const QByteArray &pictureText);
+// The second step alone, for the bytes an entry keeps.
+QByteArray inflatePicture(const QByteArray &pictureGzip);
 
 // A section reference of a catalogue entry.
 struct CategoryData
@@ -106,10 +108,10 @@ struct ContainerModel
     QList<std::pair<QString, ContainerModelArchSpecific>> archSpecific; // document order
     QStringList supersededBy;
 
-    // The picture as the catalogue gives it (Base64 of gzip). It is decoded only
-    // when a screen shows it: most pictures of a large catalogue are never seen,
-    // and the text is smaller than the image file it holds.
-    QByteArray pictureText;
+    // The picture as gzip bytes (the catalogue's Base64 undone at load, a quarter
+    // smaller than the text). It is inflated and decoded only when a screen shows
+    // it: most pictures of a large catalogue are never seen.
+    QByteArray pictureGzip;
     bool isNewRelease = false;
 
     // Status, ruled by the cart and status pass.
@@ -129,8 +131,8 @@ struct ContainerModel
                                    StringPool *pool = nullptr);
 
     // The image file bytes of the picture; empty when there is none or it does not decode.
-    QByteArray pictureBytes() const { return decodePicture(pictureText); }
-    bool hasPicture() const { return !pictureText.isEmpty(); }
+    QByteArray pictureBytes() const { return inflatePicture(pictureGzip); }
+    bool hasPicture() const { return !pictureGzip.isEmpty(); }
 
     const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
     template <typename Test> bool trueForAnyArch(const QStringList &architectures, Test test) const

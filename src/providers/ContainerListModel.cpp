@@ -232,13 +232,14 @@ void ContainerListModel::refreshStatus()
 void ContainerListModel::refreshChanged()
 {
     const int rows = count();
+    const ContainerModel *const *entries = m_entries.constData();
     for (int row = 0; row < rows;) {
-        if (!m_entries[row]->statusChanged) {
+        if (!entries[row]->statusChanged) {
             ++row;
             continue;
         }
         int last = row;
-        while (last + 1 < rows && m_entries[last + 1]->statusChanged)
+        while (last + 1 < rows && entries[last + 1]->statusChanged)
             ++last;
         emit dataChanged(index(row), index(last), kStatusRoles);
         row = last + 1;

@@ -123,6 +123,7 @@ private:
     struct StatusInputs
     {
         quint64 catalogue = 0; // m_catalogueGeneration
+        quint64 index = 0;     // m_statusIndex.generation()
         QStringList installed, processing, capabilities, architectures;
         std::vector<char> cart;
     };

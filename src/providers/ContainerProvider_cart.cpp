@@ -138,11 +138,12 @@ void ContainerProvider::clearCart()
 
 void ContainerProvider::updateContainerStatus()
 {
-    if (!m_statusIndex.matches(m_containers))
+    if (m_statusIndex.size() != m_containers.size())
         m_statusIndex.build(m_containers);
     // Flags per name number: the device's lists cost one lookup per name they
     // hold, and each entry reads its flags by number, so the pass stays linear.
     enum : quint8 { Installed = 1, Processing = 2, Selected = 4 };
+    enum : quint8 { InCartBit = 1, CompatibleBit = 2 };
     std::vector<quint8> flags(std::size_t(m_statusIndex.nameCount()), 0);
     const auto mark = [&](const QStringList &names, quint8 flag) {
         for (const QString &name : names) {
@@ -175,11 +176,27 @@ void ContainerProvider::updateContainerStatus()
 
     // The messages read only the device lists and the in-cart names, never the
     // flags set here, so one walk gives the final result.
+    // Support only ever turns false and reads nothing but the capabilities: with
+    // the same list as the last pass over these entries, its result stands.
+    const bool checkSupport = !m_deviceCapabilities.isEmpty() &&
+                              (m_deviceCapabilities != m_lastStatusInputs.capabilities ||
+                               m_lastStatusInputs.catalogue != m_catalogueGeneration ||
+                               m_lastStatusInputs.index != m_statusIndex.generation());
     QStringList messages;
+    int changedEntries = 0;
+    m_lastStatusInputs.cart.resize(m_containers.size());
     for (std::size_t i = 0; i < m_containers.size(); ++i) {
         ContainerModel &f = *m_containers[i];
+        // Entries edited after the load (names, conflicts, capabilities) make the
+        // numbers stale: number them again and start over, once.
+        if (!m_statusIndex.describes(i, f)) {
+            m_statusIndex.build(m_containers);
+            updateContainerStatus();
+            return;
+        }
+        m_lastStatusInputs.cart[i] = f.inCart;
         bool changed = false;
-        if (!m_deviceCapabilities.isEmpty() && f.isSupported) {
+        if (checkSupport && f.isSupported) {
             for (int k = m_statusIndex.capabilityStart[i]; k < m_statusIndex.capabilityStart[i + 1];
                  ++k) {
                 const int capability = m_statusIndex.capabilityIds[std::size_t(k)];
@@ -199,73 +216,93 @@ void ContainerProvider::updateContainerStatus()
             changed = true;
         }
 
+        // The entry's messages depend on its conflicts' flags and, in the cart,
+        // on whether its architectures fit the device; when none of that changed
+        // since its messages were built, they stand.
         const int firstConflict = m_statusIndex.conflictStart[i];
         const int endConflict = m_statusIndex.conflictStart[i + 1];
+        bool sameInputs = true;
         bool anyMessage = f.inCart;
-        for (int k = firstConflict; k < endConflict && !anyMessage; ++k)
-            anyMessage = flags[std::size_t(m_statusIndex.conflictIds[std::size_t(k)])] != 0;
-        if (!anyMessage) {
-            if (!f.statusMessages.isEmpty()) {
-                f.statusMessages.clear();
-                changed = true;
-            }
-            f.statusChanged |= changed;
-            continue;
-        }
-
-        messages.clear();
-        const auto add = [&messages](QString message) {
-            if (!messages.contains(message))
-                messages.append(std::move(message));
-        };
         for (int k = firstConflict; k < endConflict; ++k) {
             const quint8 other = flags[std::size_t(m_statusIndex.conflictIds[std::size_t(k)])];
-            if (!other)
-                continue;
-            const QString &conflict = f.conflicts[k - firstConflict];
-            if (other & Installed)
-                add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
-            if (other & Processing)
-                add(f.name % QLatin1String(" conflicts with package ") % conflict %
-                    QLatin1String(" currently being installed"));
-            if (other & Selected)
-                add(f.name % QLatin1String(" conflicts with selected package ") % conflict);
+            anyMessage |= other != 0;
+            quint8 &before = m_statusIndex.conflictFlags[std::size_t(k)];
+            if (before != other) {
+                before = other;
+                sameInputs = false;
+            }
         }
+        quint8 bits = 0;
         if (f.inCart) {
-            bool compatible = false;
+            bits = InCartBit;
             for (const QString &architecture : std::as_const(m_deviceArchitectures)) {
-                if (f.arch.contains(architecture)) {
-                    compatible = true;
+                if (containsExact(f.arch, architecture)) {
+                    bits |= CompatibleBit;
                     break;
                 }
             }
-            if (!compatible)
+        }
+        StatusIndex::Built &built = m_statusIndex.built[i];
+        if (sameInputs && built.bits == bits && built.messages == f.statusMessages.constData() &&
+            built.count == f.statusMessages.size()) {
+            f.statusChanged |= changed;
+            changedEntries += f.statusChanged;
+            continue;
+        }
+        if (!anyMessage) {
+            if (!f.statusMessages.isEmpty()) {
+                f.statusMessages = QStringList();
+                changed = true;
+            }
+        } else {
+            messages.clear();
+            const auto add = [&messages](QString message) {
+                if (!messages.contains(message))
+                    messages.append(std::move(message));
+            };
+            for (int k = firstConflict; k < endConflict; ++k) {
+                const quint8 other = m_statusIndex.conflictFlags[std::size_t(k)];
+                if (!other)
+                    continue;
+                const QString &conflict = f.conflicts[k - firstConflict];
+                if (other & Installed)
+                    add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
+                if (other & Processing)
+                    add(f.name % QLatin1String(" conflicts with package ") % conflict %
+                        QLatin1String(" currently being installed"));
+                if (other & Selected)
+                    add(f.name % QLatin1String(" conflicts with selected package ") % conflict);
+            }
+            if (f.inCart && !(bits & CompatibleBit))
                 add(f.name % QLatin1String(" is not compatible with your device."));
+            if (messages != f.statusMessages) {
+                f.statusMessages = messages;
+                changed = true;
+            }
         }
-        // Most passes change nothing: keep the entry's list rather than churn memory.
-        if (messages != f.statusMessages) {
-            f.statusMessages = messages;
-            changed = true;
-        }
+        built = {f.statusMessages.constData(), f.statusMessages.size(), bits};
         f.statusChanged |= changed;
+        changedEntries += f.statusChanged;
     }
 
     rememberStatusInputs();
-    publishStatusChanges();
+    // Nothing changed: no model has anything to tell.
+    if (changedEntries > 0)
+        publishStatusChanges();
 }
 
 bool ContainerProvider::statusInputsChanged() const
 {
     const StatusInputs &last = m_lastStatusInputs;
+    // Unchanged lists share their data with the copies: comparing them is cheap,
+    // and a changed one means a pass, which checks the entries as it goes.
     if (last.catalogue != m_catalogueGeneration || last.cart.size() != m_containers.size() ||
-        !m_statusIndex.matches(m_containers))
-        return true;
-    // Unchanged lists share their data with the copies: comparing them is cheap.
-    if (last.installed != m_installedContainers || last.processing != m_processingContainers ||
+        last.installed != m_installedContainers || last.processing != m_processingContainers ||
         last.capabilities != m_deviceCapabilities || last.architectures != m_deviceArchitectures)
         return true;
     for (std::size_t i = 0; i < m_containers.size(); ++i) {
-        if (bool(last.cart[i]) != m_containers[i]->inCart)
+        if (bool(last.cart[i]) != m_containers[i]->inCart ||
+            !m_statusIndex.describes(i, *m_containers[i]))
             return true;
     }
     return false;
@@ -279,9 +316,8 @@ void ContainerProvider::rememberStatusInputs()
     last.processing = m_processingContainers;
     last.capabilities = m_deviceCapabilities;
     last.architectures = m_deviceArchitectures;
-    last.cart.resize(m_containers.size());
-    for (std::size_t i = 0; i < m_containers.size(); ++i)
-        last.cart[i] = m_containers[i]->inCart;
+    last.index = m_statusIndex.generation();
+    // The in-cart flags were noted as the pass read them.
 }
 
 void ContainerProvider::publishStatusChanges()

@@ -10,7 +10,7 @@ void PictureIndex::assign(const std::vector<std::unique_ptr<ContainerModel>> &en
     texts.reserve(qsizetype(entries.size()));
     for (const auto &entry : entries) {
         if (entry->hasPicture() && !texts.contains(entry->name))
-            texts.insert(entry->name, entry->pictureText);
+            texts.insert(entry->name, entry->pictureGzip);
     }
     const QMutexLocker lock(&m_mutex);
     m_texts.swap(texts);

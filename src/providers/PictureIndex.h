@@ -12,14 +12,14 @@ namespace corvane {
 
 struct ContainerModel;
 
-// The picture text of every entry by name, for the image provider's threads.
-// The store replaces it with each catalogue; the texts are shared, not copied.
+// The picture (gzip bytes) of every entry by name, for the image provider's threads.
+// The store replaces it with each catalogue; the bytes are shared, not copied.
 class PictureIndex
 {
 public:
     // The first entry of a name wins, as in every lookup by name.
     void assign(const std::vector<std::unique_ptr<ContainerModel>> &entries);
-    // The picture text of that entry (exact name); empty when none. Any thread.
+    // The gzip bytes of that entry's picture (exact name); empty when none. Any thread.
     QByteArray textOf(const QString &name) const;
 
 private:

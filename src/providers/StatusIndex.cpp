@@ -25,11 +25,7 @@ bool StatusIndex::matches(const std::vector<std::unique_ptr<ContainerModel>> &en
     if (entries.size() != m_sources.size())
         return false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Source now = sourceOf(*entries[i]);
-        const Source &then = m_sources[i];
-        if (now.name != then.name || now.conflicts != then.conflicts ||
-            now.capabilities != then.capabilities || now.conflictCount != then.conflictCount ||
-            now.capabilityCount != then.capabilityCount)
+        if (!describes(i, *entries[i]))
             return false;
     }
     return true;
@@ -37,6 +33,7 @@ bool StatusIndex::matches(const std::vector<std::unique_ptr<ContainerModel>> &en
 
 void StatusIndex::build(const std::vector<std::unique_ptr<ContainerModel>> &entries)
 {
+    ++m_generation;
     m_sources.clear();
     m_sources.reserve(entries.size());
     for (const auto &entry : entries)
@@ -74,6 +71,8 @@ void StatusIndex::build(const std::vector<std::unique_ptr<ContainerModel>> &entr
     }
     conflictStart.push_back(int(conflictIds.size()));
     capabilityStart.push_back(int(capabilityIds.size()));
+    conflictFlags.assign(conflictIds.size(), quint8(0xff)); // matches no real flags
+    built.assign(entries.size(), Built());
 }
 
 } // namespace corvane

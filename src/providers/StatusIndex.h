@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/ContainerModel.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,6 @@
 #include <vector>
 
 namespace corvane {
-
-struct ContainerModel;
 
 // The names the status pass compares, turned into small numbers once per
 // catalogue: each entry's own name and its conflicts index one table of flags,
@@ -23,6 +23,19 @@ public:
     // and capability lists (compared by identity, so the check costs a few reads
     // per entry). Entries changed after the load make it stale.
     bool matches(const std::vector<std::unique_ptr<ContainerModel>> &entries) const;
+    // The same for one entry, by its position; the pass checks as it walks.
+    bool describes(std::size_t i, const ContainerModel &entry) const
+    {
+        const Source &then = m_sources[i];
+        return entry.name.constData() == then.name &&
+               entry.conflicts.constData() == then.conflicts &&
+               entry.capabilities.constData() == then.capabilities &&
+               entry.conflicts.size() == then.conflictCount &&
+               entry.capabilities.size() == then.capabilityCount;
+    }
+    std::size_t size() const { return m_sources.size(); }
+    // Counts the builds: what a pass remembered of an older build no longer holds.
+    quint64 generation() const { return m_generation; }
 
     // The number of a name that is an entry's name or conflict (exact), else -1.
     int idOf(const QString &name) const { return m_ids.value(name, -1); }
@@ -35,17 +48,31 @@ public:
     std::vector<int> capabilityIds;   // into capabilities; -1 for an empty text
     QStringList capabilities;         // every capability text the catalogue names
 
+    // What each entry's messages were last built from, so a pass rebuilds only
+    // the messages whose inputs changed: the flags of its conflicts (beside
+    // conflictIds), its own cart and compatibility bits, and the list it got
+    // (by identity: a list written by anyone else is rebuilt).
+    std::vector<quint8> conflictFlags;
+    struct Built
+    {
+        const void *messages = nullptr;
+        qsizetype count = -1; // never built
+        quint8 bits = 0;
+    };
+    std::vector<Built> built; // per entry
+
 private:
     int intern(const QString &name);
 
     QHash<QString, int> m_ids;
-    struct Source
+    struct Source // what describes() compares
     {
         const void *name, *conflicts, *capabilities;
         qsizetype conflictCount, capabilityCount;
     };
     static Source sourceOf(const ContainerModel &entry);
     std::vector<Source> m_sources;
+    quint64 m_generation = 0;
 };
 
 } // namespace corvane

@@ -84,6 +84,9 @@ FocusScope {
                 anchors.fill: parent
                 anchors.margins: own ? 5 : 0
                 source: own ? card.picture : Theme.assetUrl(AppConfig.card)
+                // Decoded at the size it is drawn: less memory, no scaling per frame.
+                sourceSize.width: Math.ceil(width)
+                sourceSize.height: Math.ceil(height)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true

@@ -57,15 +57,23 @@ public:
 
     void run() override
     {
-        QImage image = m_cache->find(m_name, m_text);
+        // Kept at the size it is shown at: a card's picture is smaller than the file's.
+        const QString key = m_requestedSize.isValid() && !m_requestedSize.isEmpty()
+                                ? m_name + QLatin1Char('\n') +
+                                      QString::number(m_requestedSize.width()) + QLatin1Char('x') +
+                                      QString::number(m_requestedSize.height())
+                                : m_name;
+        QImage image = m_cache->find(key, m_text);
         if (image.isNull() && !m_text.isEmpty()) {
-            image = QImage::fromData(decodePicture(m_text));
+            image = QImage::fromData(inflatePicture(m_text));
+            if (!image.isNull() && key != m_name &&
+                (m_requestedSize.width() < image.width() ||
+                 m_requestedSize.height() < image.height()))
+                image =
+                    image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             if (!image.isNull())
-                m_cache->insert(m_name, m_text, image);
+                m_cache->insert(key, m_text, image);
         }
-        if (!image.isNull() && m_requestedSize.isValid() && !m_requestedSize.isEmpty() &&
-            (m_requestedSize.width() < image.width() || m_requestedSize.height() < image.height()))
-            image = image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         emit done(image);
     }
 

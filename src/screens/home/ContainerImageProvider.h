@@ -20,9 +20,10 @@ class PictureCache
 public:
     explicit PictureCache(qint64 maxBytes);
 
-    // The image decoded from exactly this text, or a null image.
-    QImage find(const QString &name, const QByteArray &text);
-    void insert(const QString &name, const QByteArray &text, const QImage &image);
+    // The image decoded from exactly these bytes under that key (name and
+    // size), or a null image.
+    QImage find(const QString &key, const QByteArray &text);
+    void insert(const QString &key, const QByteArray &text, const QImage &image);
 
     int count() const;
     qint64 bytes() const;
@@ -30,7 +31,7 @@ public:
 private:
     struct Decoded
     {
-        QByteArray text; // what the image was decoded from, to notice a reload
+        QByteArray text; // the bytes the image was decoded from, to notice a reload
         QImage image;
     };
     mutable QMutex m_mutex;
@@ -38,12 +39,14 @@ private:
 };
 
 // "image://container/<percent-encoded name>": the entry's picture, decoded on a
-// worker thread the first time a view asks for it, and kept in a bounded cache.
+// worker thread the first time a view asks for it (scaled down to the size the
+// view asks for), and kept in a bounded cache.
 class ContainerImageProvider : public QQuickAsyncImageProvider
 {
 public:
-    // Enough for the cards of a full-HD window and the rows around them.
-    static constexpr qint64 kCacheBytes = 8 * 1024 * 1024;
+    // About a window's worth of cards' pictures at their shown size: scrolling
+    // back a little finds them here, further back decodes again.
+    static constexpr qint64 kCacheBytes = 3 * 1024 * 1024;
 
     explicit ContainerImageProvider(ContainerProvider *store, qint64 cacheBytes = kCacheBytes);
     ~ContainerImageProvider() override;

@@ -29,9 +29,16 @@ TimedNotice {
 
     background: Rectangle { color: Theme.errorRed; radius: 4 }
 
+    // Loaded when the notice is first shown: a font added to a showing window
+    // makes every text in it lay out again, which would delay the first frame.
+    property bool iconFontWanted: false
+    onAboutToShow: iconFontWanted = true
+
     FontLoader {
         id: icons
-        source: "file:///usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+        source: dialog.iconFontWanted
+                ? "file:///usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+                : ""
     }
 
     contentItem: Column {
