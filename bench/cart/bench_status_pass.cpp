@@ -127,7 +127,8 @@ int interleaved(int rounds)
                 QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']');
         }
         Sized *sized = &sizes[s];
-        QObject::connect(sized->store.displayedModel(), &QAbstractItemModel::dataChanged,
+        // Every entry is a row of the whole list (the displayed one follows the filters).
+        QObject::connect(sized->store.containersModel(), &QAbstractItemModel::dataChanged,
                          [sized](const QModelIndex &from, const QModelIndex &to) {
                              sized->rowsSignalled += to.row() - from.row() + 1;
                          });
