@@ -46,26 +46,39 @@ json::string jsonText(const QString &text)
 QByteArray hostileCatalogue(const QStringList &texts)
 {
     json::object catalogue;
-    for (const QString &text : texts) {
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &text = texts.at(i);
+        // Each entry recommends the next one; each but the last needs it.
+        const QString next = texts.at((i + 1) % texts.size());
+        const QByteArray key = text.toUtf8();
+        const json::string_view keyView(key.constData(), std::size_t(key.size()));
+        // Licence terms titled with the text; nothing answers at their address.
+        json::object terms;
+        terms[keyView] = "http://127.0.0.1:9/terms";
         json::object entry;
         entry["arch"] = json::array{"arm64"};
-        for (const char *key : {"dependencies.mandatory", "dependencies.recommended", "categories",
-                                "conflicts", "capabilities"})
+        for (const char *key : {"conflicts", "capabilities"})
             entry[key] = json::array();
-        entry["versions"] = json::array{jsonText(text)};
-        entry["arch.specific"] =
-            json::object{{"arm64", json::object{{"public", false},
-                                                {"size", 1024},
-                                                {"versions", json::array{jsonText(text)}},
-                                                {"additionalterms", json::object{}}}}};
+        entry["dependencies.mandatory"] =
+            i + 1 < texts.size() ? json::array{jsonText(next)} : json::array();
+        entry["dependencies.recommended"] = json::array{jsonText(next)};
+        entry["categories"] = json::array{jsonText(text)};
+        const json::array versions{jsonText(text), jsonText(QStringLiteral("2 ") + text)};
+        entry["versions"] = versions;
+        entry["arch.specific"] = json::object{{"arm64", json::object{{"public", false},
+                                                                     {"size", 1024},
+                                                                     {"versions", versions},
+                                                                     {"additionalterms", terms}}}};
         entry["license"] = jsonText(text);
         entry["summary"] = jsonText(text);
+        // A paragraph as it came, and one with an address among marked words.
+        entry["description"] =
+            jsonText(text + QStringLiteral("\nzq8&amp; https://x.example/zq8?a=1&b=2 zq8<b>"));
         entry["section"] = json::array{json::object{{"name", jsonText(text)},
                                                     {"icon", "monitor"},
                                                     {"subsection", jsonText(text)},
                                                     {"subicon", "web"}}};
-        const QByteArray key = text.toUtf8();
-        catalogue[json::string_view(key.constData(), std::size_t(key.size()))] = std::move(entry);
+        catalogue[keyView] = std::move(entry);
     }
     return QByteArray::fromStdString(json::serialize(catalogue));
 }

@@ -128,5 +128,127 @@ Item {
             }
             window.width = 1280
         }
+
+        function stack() { return findChild(window.contentItem, "screens") }
+        // The home screen, also under a screen opened on top of it.
+        function homeBelow() { return stack().get(0) }
+        function plainCount(list, text) {
+            return list.filter(t => t.text === text && t.format === Text.PlainText).length
+        }
+        // The description's paragraphs as drawn: one text, or its words and
+        // links in order with the blanks the tokens leave after themselves.
+        function paragraphsDrawn(item, out) {
+            if (!item)
+                return out
+            if (item.modelData !== undefined && item.modelData !== null
+                    && item.modelData.tokens !== undefined && item.item) {
+                const shown = item.item
+                if (shown.text !== undefined) {
+                    out.push({ text: shown.text, plain: shown.textFormat === Text.PlainText, links: [] })
+                } else {
+                    let text = ""
+                    let plain = true
+                    const links = []
+                    for (let k = 0; k < shown.children.length; ++k) {
+                        const token = shown.children[k]
+                        if (token.link === undefined)
+                            continue
+                        text += token.text + (token.rightPadding > 0 ? " " : "")
+                        plain = plain && token.textFormat === Text.PlainText
+                        if (token.isLink)
+                            links.push({ text: token.text, link: token.link })
+                    }
+                    out.push({ text: text, plain: plain, links: links })
+                }
+                return out
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                paragraphsDrawn(item.children[i], out)
+            return out
+        }
+
+        function test_5_detailScreens() {
+            const n = Driver.texts.length
+            for (let i = 0; i < n; ++i) {
+                const text = Driver.texts[i]
+                homeBelow().openDetail(text)
+                tryVerify(() => stack().currentItem.containerName === text && !stack().busy, 5000, text)
+                const screen = stack().currentItem
+                waitForRendering(screen)
+                // Name, summary and its category, each as given.
+                verify(plainCount(collect(screen.facts, []), text) >= 3, "facts of " + text)
+                // Both paragraphs drawn as they came; the address is a link with its text as written.
+                const paragraphs = paragraphsDrawn(screen.description, [])
+                compare(paragraphs.length, 2, text)
+                compare(paragraphs[0].text, text)
+                verify(paragraphs[0].plain, text)
+                compare(paragraphs[1].text, "zq8&amp; https://x.example/zq8?a=1&b=2 zq8<b>")
+                verify(paragraphs[1].plain, text)
+                compare(paragraphs[1].links.length, 1, text)
+                compare(paragraphs[1].links[0].text, "https://x.example/zq8?a=1&b=2")
+                compare(paragraphs[1].links[0].link, "https://x.example/zq8?a=1&b=2")
+                // The recommended entry's card: its name and summary.
+                const next = Driver.texts[(i + 1) % n]
+                verify(screen.recommendedStrip.visible, text)
+                verify(plainCount(collect(screen.recommendedStrip, []), next) >= 2, "recommended " + next)
+                verifyAllPlain("detail of " + text)
+                screen.goBack()
+                tryVerify(() => stack().currentItem === homeBelow() && !stack().busy, 5000, "back from " + text)
+            }
+        }
+
+        function test_6_cartScreen() {
+            // Nothing installed any more, the device authenticated: every entry goes into the cart.
+            Driver.message("/corvane/_installed", "[]")
+            Driver.message("/corvane/_authenticate", '{"authenticated": true}')
+            for (const text of Driver.texts)
+                Store.addToCart(text)
+            homeBelow().openCart()
+            tryVerify(() => stack().currentItem.objectName === "cartScreen" && !stack().busy, 5000)
+            const screen = stack().currentItem
+            const list = findChild(screen, "cartList")
+            verify(list)
+            compare(list.count, Driver.texts.length)
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                waitForRendering(list)
+                const row = list.itemAtIndex(i)
+                verify(row, "row " + i)
+                verify(Driver.texts.indexOf(row.name) >= 0, row.name)
+                const texts = collect(row, [])
+                verify(plainCount(texts, row.name) >= 1, "row " + row.name)
+                for (const dependency of row.mandatoryDependencies)
+                    verify(plainCount(texts, dependency) >= 1, "chip " + dependency)
+                // The version choices, each as given; the chosen one shows in the box.
+                const versions = row.versionDropdown
+                verify(versions.visible, row.name)
+                versions.open()
+                tryCompare(versions, "popupOpen", true)
+                waitForRendering(window.contentItem)
+                const choices = drawn()
+                for (const version of row.versions)
+                    verify(shows(choices, version), "version " + version)
+                verifyAllPlain("versions of " + row.name)
+                const version = row.versions[row.versions.length - 1]
+                versions.choose(version)
+                tryCompare(versions, "popupOpen", false)
+                verify(plainCount(collect(versions, []), version) >= 1, "chosen " + version)
+            }
+            verifyAllPlain("cart")
+
+            // Install asks for the licence terms, titled with the texts as they came.
+            const dialog = findChild(window, "licenseDialog")
+            verify(dialog)
+            verify(screen.installEnabled)
+            screen.install()
+            tryCompare(dialog, "opened", true)
+            waitForRendering(window.contentItem)
+            const titles = drawn()
+            for (const text of Driver.texts)
+                verify(shows(titles, text), "terms " + text)
+            verifyAllPlain("licence terms")
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+        }
     }
 }
