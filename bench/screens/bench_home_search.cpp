@@ -252,12 +252,15 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         std::vector<double> chain, polish, sync, render, swap, unchangedFrame;
         qint64 marks[4] = {};
-        QObject::connect(fixture.window, &QQuickWindow::beforeSynchronizing, fixture.window,
-                         [&] { marks[0] = clock.nsecsElapsed(); }, Qt::DirectConnection);
-        QObject::connect(fixture.window, &QQuickWindow::afterSynchronizing, fixture.window,
-                         [&] { marks[1] = clock.nsecsElapsed(); }, Qt::DirectConnection);
-        QObject::connect(fixture.window, &QQuickWindow::afterRendering, fixture.window,
-                         [&] { marks[2] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(
+            fixture.window, &QQuickWindow::beforeSynchronizing, fixture.window,
+            [&] { marks[0] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(
+            fixture.window, &QQuickWindow::afterSynchronizing, fixture.window,
+            [&] { marks[1] = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(
+            fixture.window, &QQuickWindow::afterRendering, fixture.window,
+            [&] { marks[2] = clock.nsecsElapsed(); }, Qt::DirectConnection);
         // Cards made anew per keystroke (not reused): a card is a child of
         // the grid's content item with a "strip".
         const auto cards = [&] {

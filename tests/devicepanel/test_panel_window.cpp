@@ -101,9 +101,8 @@ private slots:
         launcher.window->resize(1280, 800);
         launcher.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher.window));
-        // Every store notification puts the store's address back into the address
-        // field; the catalogue load notifies when it ends, so a device picked
-        // before that (a slow build) would be forgotten. Start once it is over.
+        // Start once the catalogue load is over: the panel's rows and the
+        // device's statuses all follow it.
         QTRY_VERIFY_WITH_TIMEOUT(!store().isLoading(), 60000);
         QVERIFY(!store().containers().empty());
     }

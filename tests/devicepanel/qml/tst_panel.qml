@@ -240,9 +240,9 @@ Item {
             choose(addressRow.foundDevices, "lab-7")
             compare(field.text, "192.168.1.20")
             compare(addressRow.foundDevices.currentValue, "lab-7")
-            // The next notification puts the store's address back and the hint.
+            // The next notification shows the hint again and keeps the picked address.
             Driver.message("/corvane/_version", "3.0.0-sim")
-            compare(field.text, Store.deviceIp)
+            compare(field.text, "192.168.1.20")
             compare(addressRow.foundDevices.currentValue, null)
         }
 
@@ -271,7 +271,7 @@ Item {
             compare(form.tokenField.text, "tok")
             verify(dropdown.popupOpen)
             compare(list.contentY, 200)
-            compare(form.addressField.text, Store.deviceIp)
+            compare(form.addressField.text, "10.1.1.1")
             keyClick(Qt.Key_Escape)
             tryCompare(dropdown, "popupOpen", false)
             Driver.message("/corvane/_installed", "[]")

@@ -142,6 +142,8 @@ Item {
             const fresh = stack.currentItem
             const bar = fresh.headerBar.installBar
             const barTexts = [bar.barText]
+            // On a busy machine the screen can come up before the device reports its queue.
+            const queueReported = Store.processingContainers.length > 0
             bar.barTextChanged.connect(() => barTexts.push(bar.barText))
             // It loads the catalogue again: the cards are those of the new entries.
             tryCompare(loadSpy, "count", 1, 10000)
@@ -164,7 +166,10 @@ Item {
             ])
             const countdown = ["Installing web-runtime - 2 still to go", "Installing web-app - 1 still to go",
                                "Installing licensed-codec", ""]
-            // From whatever state the fresh screen came up in, it followed the rest of the countdown.
+            // From whatever state the fresh screen came up in, it followed the rest of the
+            // countdown; an empty bar first only while the device had reported no queue yet.
+            if (!queueReported && barTexts[0] === "")
+                barTexts.shift()
             compare(barTexts, countdown.slice(countdown.indexOf(barTexts[0])))
             compare(labels[labels.length - 1], "Already Installed")
             for (const name of installOrder)

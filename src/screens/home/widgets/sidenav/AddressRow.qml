@@ -11,9 +11,17 @@ RowLayout {
     readonly property alias foundDevices: foundDevices
     readonly property alias refreshButton: refreshButton
 
-    // Every drawing shows the store's address and the list's hint again.
+    // The store's address as last put into the field.
+    property var shownDeviceIp: undefined
+
+    // Every drawing shows the list's hint again. The field takes the store's
+    // address when that changes (an authentication, a new panel), never over
+    // an address being typed or picked.
     function redraw() {
-        field.text = Store.deviceIp
+        if (Store.deviceIp !== shownDeviceIp) {
+            shownDeviceIp = Store.deviceIp
+            field.text = Store.deviceIp
+        }
         foundDevices.currentValue = null
     }
     function addressOf(name) {
