@@ -133,6 +133,10 @@ private:
     void rememberStatusInputs();
     // Tells the list models about the entries whose status changed.
     void publishStatusChanges();
+    // The status pass. A device message looks only at the entries whose inputs
+    // changed and trusts that the entries' names, conflicts and capabilities are
+    // the ones the index was built from (a later full pass checks every entry).
+    void statusPass(bool everyEntry);
 
     // ---- catalogue and category tree (ContainerProvider_catalogue.cpp) ----
     Q_PROPERTY(corvane::ContainerListModel *containers READ containersModel CONSTANT FINAL)

@@ -6,6 +6,10 @@
 #include <QSet>
 #include <QStringBuilder>
 
+#include <algorithm>
+#include <cstring>
+
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -136,70 +140,149 @@ void ContainerProvider::clearCart()
     notify();
 }
 
+namespace {
+
+// Two message lists with the same texts; texts shared with the last build
+// compare by identity first.
+bool sameTexts(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString &x = a[i], &y = b[i];
+        if (x.constData() != y.constData() && x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ContainerProvider::updateContainerStatus()
 {
-    if (m_statusIndex.size() != m_containers.size())
-        m_statusIndex.build(m_containers);
+    statusPass(true);
+}
+
+void ContainerProvider::statusPass(bool everyEntry)
+{
+    StatusIndex &index = m_statusIndex;
+    if (index.size() != m_containers.size())
+        index.build(m_containers);
     // Flags per name number: the device's lists cost one lookup per name they
-    // hold, and each entry reads its flags by number, so the pass stays linear.
+    // hold (none for a list that did not change), and each entry reads its flags
+    // by number, so the pass stays linear.
     enum : quint8 { Installed = 1, Processing = 2, Selected = 4 };
     enum : quint8 { InCartBit = 1, CompatibleBit = 2 };
-    std::vector<quint8> flags(std::size_t(m_statusIndex.nameCount()), 0);
-    const auto mark = [&](const QStringList &names, quint8 flag) {
-        for (const QString &name : names) {
-            if (const int id = m_statusIndex.idOf(name); id >= 0)
-                flags[std::size_t(id)] |= flag;
+    std::vector<quint8> flags(std::size_t(index.nameCount()), 0);
+    const auto mark = [&](StatusIndex::Numbered &known, const QStringList &names, quint8 flag) {
+        if (known.names.constData() != names.constData() || known.names.size() != names.size()) {
+            known.ids.clear();
+            for (const QString &name : names) {
+                if (const int id = index.idOf(name); id >= 0)
+                    known.ids.push_back(id);
+            }
+            known.names = names;
         }
+        for (const int id : known.ids)
+            flags[std::size_t(id)] |= flag;
     };
-    mark(m_installedContainers, Installed);
-    mark(m_processingContainers, Processing);
-    int inCart = 0;
-    for (std::size_t i = 0; i < m_containers.size(); ++i) {
-        if (m_containers[i]->inCart) {
-            flags[std::size_t(m_statusIndex.nameId[i])] |= Selected;
-            ++inCart;
-        }
-    }
-    // A new catalogue arrives with an empty cart and runs this pass.
-    assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
+    mark(index.installed, m_installedContainers, Installed);
+    mark(index.processing, m_processingContainers, Processing);
 
-    // Which of the catalogue's capability texts the device offers (name match).
-    std::vector<char> offered(std::size_t(m_statusIndex.capabilities.size()), 0);
-    if (!m_deviceCapabilities.isEmpty()) {
-        QSet<QString> capabilities;
-        for (const QString &capability : std::as_const(m_deviceCapabilities))
-            capabilities.insert(cartNameKey(capability));
-        for (qsizetype c = 0; c < m_statusIndex.capabilities.size(); ++c)
-            offered[std::size_t(c)] =
-                capabilities.contains(cartNameKey(m_statusIndex.capabilities[c]));
-    }
-
-    // The messages read only the device lists and the in-cart names, never the
-    // flags set here, so one walk gives the final result.
     // Support only ever turns false and reads nothing but the capabilities: with
     // the same list as the last pass over these entries, its result stands.
     const bool checkSupport = !m_deviceCapabilities.isEmpty() &&
                               (m_deviceCapabilities != m_lastStatusInputs.capabilities ||
                                m_lastStatusInputs.catalogue != m_catalogueGeneration ||
-                               m_lastStatusInputs.index != m_statusIndex.generation());
-    QStringList messages;
-    int changedEntries = 0;
-    m_lastStatusInputs.cart.resize(m_containers.size());
-    for (std::size_t i = 0; i < m_containers.size(); ++i) {
-        ContainerModel &f = *m_containers[i];
+                               m_lastStatusInputs.index != index.generation());
+    const std::size_t count = m_containers.size();
+    std::vector<char> &lastCart = m_lastStatusInputs.cart;
+    // Every entry is looked at after a new catalogue or index, new capabilities
+    // or architectures; otherwise only those whose inputs changed.
+    everyEntry = everyEntry || checkSupport || index.nameFlags.size() != flags.size() ||
+                 lastCart.size() != count ||
+                 m_lastStatusInputs.catalogue != m_catalogueGeneration ||
+                 m_lastStatusInputs.index != index.generation() ||
+                 m_deviceArchitectures != m_lastStatusInputs.architectures;
+
+    // One light walk: the in-cart names, and the entries whose own inputs
+    // changed (cart, architectures, messages written by anyone else). A walk
+    // over every entry also checks that the index still describes them.
+    std::vector<int> visit;
+    visit.reserve(256);
+    int inCart = 0;
+    bool pending = false; // changes made outside the pass, not yet signalled
+    lastCart.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ContainerModel &f = *m_containers[i];
         // Entries edited after the load (names, conflicts, capabilities) make the
         // numbers stale: number them again and start over, once.
-        if (!m_statusIndex.describes(i, f)) {
-            m_statusIndex.build(m_containers);
-            updateContainerStatus();
+        if (everyEntry && !index.describes(i, f)) {
+            index.build(m_containers);
+            statusPass(true);
             return;
         }
-        m_lastStatusInputs.cart[i] = f.inCart;
+        pending |= f.statusChanged;
+        if (f.inCart) {
+            flags[std::size_t(index.nameId[i])] |= Selected;
+            ++inCart;
+        }
+        if (!everyEntry) {
+            const StatusIndex::Built &built = index.built[i];
+            if (bool(lastCart[i]) != f.inCart || built.messages != f.statusMessages.constData() ||
+                built.count != f.statusMessages.size() ||
+                (f.inCart && built.arch != f.arch.constData()))
+                visit.push_back(int(i));
+        }
+        lastCart[i] = f.inCart;
+    }
+    // A new catalogue arrives with an empty cart and runs this pass.
+    assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
+
+    // The entries that read a name whose flags changed (eight names at a time).
+    if (!everyEntry) {
+        const std::size_t names = flags.size();
+        for (std::size_t n = 0; n < names; n += 8) {
+            const std::size_t block = std::min<std::size_t>(8, names - n);
+            quint64 now = 0, before = 0;
+            std::memcpy(&now, flags.data() + n, block);
+            std::memcpy(&before, index.nameFlags.data() + n, block);
+            if (now == before)
+                continue;
+            for (std::size_t m = n; m < n + block; ++m) {
+                if (flags[m] == index.nameFlags[m])
+                    continue;
+                for (int r = index.readerStart[m]; r < index.readerStart[m + 1]; ++r)
+                    visit.push_back(index.readers[std::size_t(r)]);
+            }
+        }
+    }
+    index.nameFlags.swap(flags);
+    const std::vector<quint8> &now = index.nameFlags;
+
+    // Which of the catalogue's capability texts the device offers (name match).
+    std::vector<char> offered;
+    if (checkSupport) {
+        offered.assign(std::size_t(index.capabilities.size()), 0);
+        QSet<QString> capabilities;
+        for (const QString &capability : std::as_const(m_deviceCapabilities))
+            capabilities.insert(cartNameKey(capability));
+        for (qsizetype c = 0; c < index.capabilities.size(); ++c)
+            offered[std::size_t(c)] = capabilities.contains(cartNameKey(index.capabilities[c]));
+    }
+
+    // The messages read only the device lists and the in-cart names, never the
+    // flags set here, so one look at each entry gives the final result.
+    int changedEntries = 0;
+    const auto update = [&](std::size_t i) {
+        ContainerModel &f = *m_containers[i];
+        // A walk over the changed entries alone has not checked them yet.
+        if (!everyEntry && !index.describes(i, f))
+            return false;
         bool changed = false;
         if (checkSupport && f.isSupported) {
-            for (int k = m_statusIndex.capabilityStart[i]; k < m_statusIndex.capabilityStart[i + 1];
-                 ++k) {
-                const int capability = m_statusIndex.capabilityIds[std::size_t(k)];
+            for (int k = index.capabilityStart[i]; k < index.capabilityStart[i + 1]; ++k) {
+                const int capability = index.capabilityIds[std::size_t(k)];
                 // Only ever to false: a later report does not make it supported again.
                 if (capability >= 0 && !offered[std::size_t(capability)]) {
                     f.isSupported = false;
@@ -208,7 +291,7 @@ void ContainerProvider::updateContainerStatus()
                 }
             }
         }
-        const quint8 self = flags[std::size_t(m_statusIndex.nameId[i])];
+        const quint8 self = now[std::size_t(index.nameId[i])];
         if (f.isInstalled != bool(self & Installed) ||
             f.beingInstalled != bool(self & Processing)) {
             f.isInstalled = self & Installed;
@@ -219,14 +302,14 @@ void ContainerProvider::updateContainerStatus()
         // The entry's messages depend on its conflicts' flags and, in the cart,
         // on whether its architectures fit the device; when none of that changed
         // since its messages were built, they stand.
-        const int firstConflict = m_statusIndex.conflictStart[i];
-        const int endConflict = m_statusIndex.conflictStart[i + 1];
+        const int firstConflict = index.conflictStart[i];
+        const int endConflict = index.conflictStart[i + 1];
         bool sameInputs = true;
         bool anyMessage = f.inCart;
         for (int k = firstConflict; k < endConflict; ++k) {
-            const quint8 other = flags[std::size_t(m_statusIndex.conflictIds[std::size_t(k)])];
+            const quint8 other = now[std::size_t(index.conflictIds[std::size_t(k)])];
             anyMessage |= other != 0;
-            quint8 &before = m_statusIndex.conflictFlags[std::size_t(k)];
+            quint8 &before = index.conflictFlags[std::size_t(k)];
             if (before != other) {
                 before = other;
                 sameInputs = false;
@@ -242,12 +325,13 @@ void ContainerProvider::updateContainerStatus()
                 }
             }
         }
-        StatusIndex::Built &built = m_statusIndex.built[i];
+        StatusIndex::Built &built = index.built[i];
+        built.arch = f.inCart ? f.arch.constData() : nullptr;
         if (sameInputs && built.bits == bits && built.messages == f.statusMessages.constData() &&
             built.count == f.statusMessages.size()) {
             f.statusChanged |= changed;
             changedEntries += f.statusChanged;
-            continue;
+            return true;
         }
         if (!anyMessage) {
             if (!f.statusMessages.isEmpty()) {
@@ -255,39 +339,79 @@ void ContainerProvider::updateContainerStatus()
                 changed = true;
             }
         } else {
-            messages.clear();
-            const auto add = [&messages](QString message) {
-                if (!messages.contains(message))
-                    messages.append(std::move(message));
-            };
+            // Each text is made once and shared by every list that shows it.
+            QStringList messages;
+            messages.reserve(StatusIndex::kConflictKinds * (endConflict - firstConflict) + 1);
             for (int k = firstConflict; k < endConflict; ++k) {
-                const quint8 other = m_statusIndex.conflictFlags[std::size_t(k)];
+                const quint8 other = index.conflictFlags[std::size_t(k)];
                 if (!other)
                     continue;
+                // A conflict named twice gives its messages once (a message
+                // names its conflict, so equal messages come from equal names).
+                const int id = index.conflictIds[std::size_t(k)];
+                bool repeated = false;
+                for (int j = firstConflict; j < k && !repeated; ++j)
+                    repeated = index.conflictIds[std::size_t(j)] == id;
+                if (repeated)
+                    continue;
                 const QString &conflict = f.conflicts[k - firstConflict];
-                if (other & Installed)
-                    add(f.name % QLatin1String(" conflicts with installed package ") % conflict);
-                if (other & Processing)
-                    add(f.name % QLatin1String(" conflicts with package ") % conflict %
-                        QLatin1String(" currently being installed"));
-                if (other & Selected)
-                    add(f.name % QLatin1String(" conflicts with selected package ") % conflict);
+                QString *texts = &index.conflictTexts[std::size_t(k) * StatusIndex::kConflictKinds];
+                if (other & Installed) {
+                    if (texts[0].isNull())
+                        texts[0] =
+                            f.name % QLatin1String(" conflicts with installed package ") % conflict;
+                    messages.append(texts[0]);
+                }
+                if (other & Processing) {
+                    if (texts[1].isNull())
+                        texts[1] = f.name % QLatin1String(" conflicts with package ") % conflict %
+                                   QLatin1String(" currently being installed");
+                    messages.append(texts[1]);
+                }
+                if (other & Selected) {
+                    if (texts[2].isNull())
+                        texts[2] =
+                            f.name % QLatin1String(" conflicts with selected package ") % conflict;
+                    messages.append(texts[2]);
+                }
             }
-            if (f.inCart && !(bits & CompatibleBit))
-                add(f.name % QLatin1String(" is not compatible with your device."));
-            if (messages != f.statusMessages) {
-                f.statusMessages = messages;
+            if (f.inCart && !(bits & CompatibleBit)) {
+                QString &text = index.incompatibleTexts[i];
+                if (text.isNull())
+                    text = f.name % QLatin1String(" is not compatible with your device.");
+                messages.append(text);
+            }
+            if (!sameTexts(messages, f.statusMessages)) {
+                f.statusMessages = std::move(messages);
                 changed = true;
             }
         }
-        built = {f.statusMessages.constData(), f.statusMessages.size(), bits};
+        built.messages = f.statusMessages.constData();
+        built.count = f.statusMessages.size();
+        built.bits = bits;
         f.statusChanged |= changed;
         changedEntries += f.statusChanged;
+        return true;
+    };
+
+    if (everyEntry) {
+        for (std::size_t i = 0; i < count; ++i)
+            update(i);
+    } else {
+        // An entry may be listed more than once (its own name and a conflict).
+        std::vector<char> seen(count, 0);
+        for (const int i : visit) {
+            if (std::exchange(seen[std::size_t(i)], 1) || update(std::size_t(i)))
+                continue;
+            index.build(m_containers);
+            statusPass(true);
+            return;
+        }
     }
 
     rememberStatusInputs();
     // Nothing changed: no model has anything to tell.
-    if (changedEntries > 0)
+    if (changedEntries > 0 || pending)
         publishStatusChanges();
 }
 
@@ -325,8 +449,10 @@ void ContainerProvider::publishStatusChanges()
     m_all.refreshChanged();
     m_displayed.refreshChanged();
     m_cartList.refreshChanged();
-    for (const auto &entry : m_containers)
-        entry->statusChanged = false;
+    for (const auto &entry : m_containers) {
+        if (entry->statusChanged) // written only when set, so unchanged entries stay clean
+            entry->statusChanged = false;
+    }
 }
 
 void ContainerProvider::cartStatusChanged()

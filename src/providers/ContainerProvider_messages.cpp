@@ -192,7 +192,7 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
 
     // A message that leaves everything the pass reads as it was changes no status.
     if (begins("/corvane/") && statusInputsChanged())
-        updateContainerStatus();
+        statusPass(false);
     notify();
 }
 

@@ -73,6 +73,30 @@ void StatusIndex::build(const std::vector<std::unique_ptr<ContainerModel>> &entr
     capabilityStart.push_back(int(capabilityIds.size()));
     conflictFlags.assign(conflictIds.size(), quint8(0xff)); // matches no real flags
     built.assign(entries.size(), Built());
+
+    // Readers per name, counted first and then placed (names own numbers
+    // 0..nameCount-1, entries' own names and conflicts alike).
+    const std::size_t names = m_ids.size();
+    readerStart.assign(names + 1, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ++readerStart[std::size_t(nameId[i]) + 1];
+        for (int k = conflictStart[i]; k < conflictStart[i + 1]; ++k)
+            ++readerStart[std::size_t(conflictIds[std::size_t(k)]) + 1];
+    }
+    for (std::size_t n = 0; n < names; ++n)
+        readerStart[n + 1] += readerStart[n];
+    readers.assign(std::size_t(readerStart[names]), 0);
+    std::vector<int> next(readerStart.begin(), readerStart.end() - 1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        readers[std::size_t(next[std::size_t(nameId[i])]++)] = int(i);
+        for (int k = conflictStart[i]; k < conflictStart[i + 1]; ++k)
+            readers[std::size_t(next[std::size_t(conflictIds[std::size_t(k)])]++)] = int(i);
+    }
+    nameFlags.clear();
+    conflictTexts.assign(conflictIds.size() * kConflictKinds, QString());
+    incompatibleTexts.assign(entries.size(), QString());
+    installed = {};
+    processing = {};
 }
 
 } // namespace corvane

@@ -56,10 +56,32 @@ public:
     struct Built
     {
         const void *messages = nullptr;
-        qsizetype count = -1; // never built
+        qsizetype count = -1;       // never built
+        const void *arch = nullptr; // the architectures the bits were taken from
         quint8 bits = 0;
     };
     std::vector<Built> built; // per entry
+
+    // Entries that read each name's flags (as their own name or a conflict), by
+    // name number, so a pass visits only the entries of names whose flags
+    // changed. Also the flags the last pass gave each name (empty before it).
+    std::vector<int> readerStart; // per name and one more: its range in readers
+    std::vector<int> readers;
+    std::vector<quint8> nameFlags;
+    // The message texts, each made once when first needed: per conflict, one
+    // per kind (installed, being installed, selected), and per entry the
+    // architecture one.
+    std::vector<QString> conflictTexts; // kConflictKinds per conflict
+    std::vector<QString> incompatibleTexts;
+    static constexpr int kConflictKinds = 3;
+    // A device list's name numbers, kept with the list they were taken from
+    // (sharing its data, so an unchanged list is known by identity).
+    struct Numbered
+    {
+        QStringList names;
+        std::vector<int> ids;
+    };
+    Numbered installed, processing;
 
 private:
     int intern(const QString &name);

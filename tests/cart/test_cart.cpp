@@ -2,6 +2,8 @@
 #include "CartFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -335,6 +337,107 @@ private slots:
         QCOMPARE(store.containersModel()->data(store.containersModel()->index(0),
                                                ContainerListModel::IsInstalledRole),
                  QVariant(false));
+    }
+
+    // A device message's pass looks only at the entries whose inputs changed.
+    // After every step of a long random run its result is what a pass over every
+    // entry gives, and it signals exactly the rows whose status changed.
+    void messagePassMatchesFullPass()
+    {
+        const auto nameOf = [](int n) { return QStringLiteral("e%1").arg(n); };
+        QList<EntryDef> defs;
+        for (int i = 0; i < 40; ++i) {
+            // A few names twice, and conflicts with names outside the catalogue.
+            EntryDef def{.name = nameOf(i % 36)};
+            def.arch = {i % 3 ? QStringLiteral("arm64") : QStringLiteral("x86")};
+            def.caps = {i % 5 ? QStringLiteral("gpu") : QStringLiteral("camera")};
+            for (int k = 0; k < i % 4; ++k)
+                def.conflicts << nameOf((i * 7 + k * 5) % 44);
+            defs << def;
+        }
+        ContainerProvider store, reference;
+        for (ContainerProvider *s : {&store, &reference}) {
+            A::setCatalogue(*s, defs);
+            A::setDeviceArch(*s, QStringLiteral("arm64"));
+        }
+        QAbstractItemModelTester tester(store.containersModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        struct Status
+        {
+            bool installed, processing, supported;
+            QStringList messages;
+            bool operator==(const Status &) const = default;
+        };
+        const auto statusOf = [](const ContainerModel &e) {
+            return Status{e.isInstalled, e.beingInstalled, e.isSupported, e.statusMessages};
+        };
+        QRandomGenerator random(15);
+        const auto someNames = [&] {
+            QStringList names;
+            for (int n = 0; n < 44; ++n) {
+                if (random.bounded(6) == 0)
+                    names << nameOf(n);
+            }
+            return names;
+        };
+        for (int step = 0; step < 300; ++step) {
+            // Cart changes as the screens make them, or behind the pass's back.
+            const QString name = nameOf(int(random.bounded(36)));
+            const int index = int(random.bounded(40));
+            const int action = int(random.bounded(8));
+            const QString topic =
+                QStringList{"/corvane/_installed", "/corvane/_processing", "/corvane/_capabilities",
+                            "/corvane/_arch"}[int(random.bounded(4))];
+            QStringList names = someNames();
+            if (topic.endsWith("_capabilities"))
+                names = random.bounded(2) ? QStringList{"gpu", "camera"} : QStringList{"gpu"};
+            const QString arch =
+                random.bounded(3) ? QStringLiteral("arm64") : QStringLiteral("x86");
+            const bool repeat = random.bounded(4) == 0; // the value the device sent last
+            for (ContainerProvider *s : {&store, &reference}) {
+                if (action == 0)
+                    s->addToCart(name);
+                else if (action == 1)
+                    s->removeFromCartByName(name);
+                else if (action == 2)
+                    A::entry(*s, index).inCart = !A::entry(*s, index).inCart;
+            }
+            std::vector<Status> before;
+            for (const auto &entry : store.containers())
+                before.push_back(statusOf(*entry));
+            QSignalSpy changed(store.containersModel(), &QAbstractItemModel::dataChanged);
+            for (ContainerProvider *s : {&store, &reference}) {
+                if (repeat)
+                    s->onMessage("/corvane/_installed",
+                                 QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
+                                                                     s->installedContainers()))
+                                                       .toJson(QJsonDocument::Compact)));
+                else if (topic.endsWith("_installed"))
+                    A::setInstalled(*s, names);
+                else if (topic.endsWith("_processing"))
+                    A::setProcessing(*s, names);
+                else if (topic.endsWith("_capabilities"))
+                    A::setCapabilities(*s, names);
+                else
+                    A::setDeviceArch(*s, arch);
+            }
+            reference.updateContainerStatus();
+
+            QSet<const ContainerModel *> expected, signalled;
+            for (std::size_t i = 0; i < store.containers().size(); ++i) {
+                const ContainerModel &entry = *store.containers()[i];
+                QVERIFY2(statusOf(entry) == statusOf(*reference.containers()[i]),
+                         qPrintable(QStringLiteral("step %1, entry %2").arg(step).arg(i)));
+                if (!(statusOf(entry) == before[i]))
+                    expected.insert(&entry);
+            }
+            for (const QList<QVariant> &args : std::as_const(changed)) {
+                for (int row = args[0].toModelIndex().row(); row <= args[1].toModelIndex().row();
+                     ++row)
+                    signalled.insert(store.containersModel()->at(row));
+            }
+            QVERIFY2(signalled == expected, qPrintable(QStringLiteral("step %1").arg(step)));
+        }
     }
 };
 
