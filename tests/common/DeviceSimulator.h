@@ -10,13 +10,22 @@ class DeviceSimulator
 public:
     ~DeviceSimulator() { stop(); }
 
+    // Only tests that hold the mDNS port's resource lock let the simulator answer
+    // DNS-SD: tests run side by side on one loopback, so an announcing simulator
+    // would show up in another test's discovery pass.
+    enum class Discovery { Hidden, Announced };
+
     // Connects to 127.0.0.1:`port`; each install step takes `stepMs`. A quiet
     // simulator's output is dropped (a long run would only fill the log).
-    bool start(quint16 port, int stepMs, bool quiet = false)
+    bool start(quint16 port, int stepMs, Discovery discovery = Discovery::Hidden,
+               bool quiet = false)
     {
         m_process.setProgram(QStringLiteral(CORVANE_BINARY_DIR "/bin/corvane-device-sim"));
-        m_process.setArguments(
-            {"--port", QString::number(port), "--step-ms", QString::number(stepMs)});
+        QStringList arguments{"--port", QString::number(port), "--step-ms",
+                              QString::number(stepMs)};
+        if (discovery == Discovery::Hidden)
+            arguments << QStringLiteral("--no-dns-sd");
+        m_process.setArguments(arguments);
         if (quiet) {
             m_process.setStandardOutputFile(QProcess::nullDevice());
             m_process.setStandardErrorFile(QProcess::nullDevice());

@@ -60,7 +60,7 @@ private slots:
         durations::connackTimeout = 1000ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
-        QVERIFY(simulator.start(broker.port(), 50, true));
+        QVERIFY(simulator.start(broker.port(), 50, DeviceSimulator::Discovery::Hidden, true));
     }
 
     void cleanupTestCase()

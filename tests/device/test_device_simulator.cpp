@@ -31,7 +31,7 @@ private slots:
         durations::authenticationWait = 300ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
-        QVERIFY(simulator.start(broker.port(), 200));
+        QVERIFY(simulator.start(broker.port(), 200, DeviceSimulator::Discovery::Announced));
     }
 
     void cleanupTestCase()

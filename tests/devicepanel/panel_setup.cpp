@@ -79,7 +79,8 @@ public slots:
         if (!m_broker.start())
             qFatal("mosquitto did not start");
         ContainerService::setBrokerPort(m_broker.port());
-        if (!m_simulator.start(m_broker.port(), 300) || !m_commands.connect(m_broker.port()))
+        if (!m_simulator.start(m_broker.port(), 300, DeviceSimulator::Discovery::Announced) ||
+            !m_commands.connect(m_broker.port()))
             qFatal("the simulator or the command client did not start");
         for (const char *topic :
              {"/corvane/install", "/corvane/remove", "/corvane/start", "/corvane/stop",

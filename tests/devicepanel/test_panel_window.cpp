@@ -93,7 +93,7 @@ private slots:
         durations::mdnsLookupTimeout = 600ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
-        QVERIFY(simulator.start(broker.port(), 200));
+        QVERIFY(simulator.start(broker.port(), 200, DeviceSimulator::Discovery::Announced));
 
         Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
         QCOMPARE(startLauncher(launcher), 0);

@@ -6,7 +6,6 @@ on stdout once the command has taken effect:
    "addresses": ["10.0.0.7"], "server": "lab-7.local."}
   {"op": "update", ...same fields...}
   {"op": "unregister", "name": "lab-7"}
-  {"op": "clear"}
 """
 import json
 import socket
@@ -64,9 +63,6 @@ def main():
                 services[command["name"]] = info
             elif op == "unregister":
                 zc.unregister_service(services.pop(command["name"]))
-            elif op == "clear":
-                zc.unregister_all_services()
-                services.clear()
             else:
                 raise ValueError("unknown op " + op)
             print("ok", flush=True)

@@ -125,11 +125,10 @@ private slots:
 
     void init() { announced().clear(); }
 
-    void cleanup()
-    {
-        if (m_responder)
-            QVERIFY(m_responder->command({{"op", "clear"}}));
-    }
+    // A fresh responder per case: unregistering leaves answers zeroconf has already
+    // queued (sent up to half a second later), which the next case's pass would take
+    // as devices on the network.
+    void cleanup() { m_responder.reset(); }
 
     void clientSharesThePortWithoutPortReuse()
     {
