@@ -249,21 +249,21 @@ void ContainerProvider::statusPass(bool everyEntry)
         }
     }
     index.cartEdits.clear();
-    for (std::size_t n = 0; n < flags.size(); ++n) {
-        if (inCartCount[n] > 0)
-            flags[n] |= Selected;
-    }
+    for (std::size_t n = 0; n < flags.size(); ++n) // no branch: the compiler vectorises it
+        flags[n] |= quint8(inCartCount[n] > 0) * Selected;
 
     // The entries that read a name whose flags changed (eight names at a time).
     if (!everyEntry) {
         const std::size_t names = flags.size();
         for (std::size_t n = 0; n < names; n += 8) {
             const std::size_t block = std::min<std::size_t>(8, names - n);
-            quint64 now = 0, before = 0;
-            std::memcpy(&now, flags.data() + n, block);
-            std::memcpy(&before, index.nameFlags.data() + n, block);
-            if (now == before)
-                continue;
+            if (block == 8) {
+                quint64 now, before;
+                std::memcpy(&now, flags.data() + n, 8);
+                std::memcpy(&before, index.nameFlags.data() + n, 8);
+                if (now == before)
+                    continue;
+            }
             for (std::size_t m = n; m < n + block; ++m) {
                 if (flags[m] == index.nameFlags[m])
                     continue;
@@ -289,6 +289,8 @@ void ContainerProvider::statusPass(bool everyEntry)
     // The messages read only the device lists and the in-cart names, never the
     // flags set here, so one look at each entry gives the final result.
     std::vector<int> changedEntries;
+    QStringList messages; // each entry's, built here and compared before it is stored
+    messages.reserve(16);
     const auto update = [&](std::size_t i) {
         ContainerModel &f = *m_containers[i];
         // A walk over the changed entries alone has not checked them yet.
@@ -350,13 +352,12 @@ void ContainerProvider::statusPass(bool everyEntry)
         }
         if (!anyMessage) {
             if (!f.statusMessages.isEmpty()) {
-                f.statusMessages = QStringList();
+                f.statusMessages.clear(); // an unshared list keeps its storage
                 changed = true;
             }
         } else {
             // Each text is made once and shared by every list that shows it.
-            QStringList messages;
-            messages.reserve(StatusIndex::kConflictKinds * (endConflict - firstConflict) + 1);
+            messages.clear();
             for (int k = firstConflict; k < endConflict; ++k) {
                 const quint8 other = index.conflictFlags[std::size_t(k)];
                 if (!other)
@@ -397,7 +398,14 @@ void ContainerProvider::statusPass(bool everyEntry)
                 messages.append(text);
             }
             if (!sameTexts(messages, f.statusMessages)) {
-                f.statusMessages = std::move(messages);
+                // Into the entry's own storage when nothing else shares it.
+                QStringList &list = f.statusMessages;
+                if (list.isDetached() && list.capacity() >= messages.size()) {
+                    list.resize(messages.size());
+                    std::copy(messages.cbegin(), messages.cend(), list.begin());
+                } else {
+                    list = QStringList(messages.cbegin(), messages.cend());
+                }
                 changed = true;
             }
         }
