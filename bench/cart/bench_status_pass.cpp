@@ -39,6 +39,8 @@ void setUp(ContainerProvider &store, int size)
     CartWorld::setDeviceArch(store, QStringLiteral("x86"));
     for (int i = 0; i < size; i += 5)
         CartWorld::entry(store, i).inCart = true;
+    // Put in the cart behind the store's back: a pass over every entry takes them in.
+    store.updateContainerStatus();
 }
 
 void BM_StatusPass(benchmark::State &state)

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace corvane {
 
 ContainerListModel::ContainerListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -244,6 +246,28 @@ void ContainerListModel::refreshChanged()
         emit dataChanged(index(row), index(last), kStatusRoles);
         row = last + 1;
     }
+}
+
+void ContainerListModel::refreshChanged(const std::vector<int> &rows)
+{
+    const ContainerModel *const *entries = m_entries.constData();
+    for (std::size_t k = 0; k < rows.size();) {
+        const int first = rows[k];
+        if (first < 0 || first >= count() || !entries[first]->statusChanged) {
+            ++k;
+            continue;
+        }
+        int last = first;
+        while (++k < rows.size() && rows[k] == last + 1 && entries[last + 1]->statusChanged)
+            ++last;
+        emit dataChanged(index(first), index(last), kStatusRoles);
+    }
+}
+
+int ContainerListModel::rowOfRank(int rank) const
+{
+    const auto it = std::lower_bound(m_ranks.cbegin(), m_ranks.cend(), rank);
+    return it != m_ranks.cend() && *it == rank ? int(it - m_ranks.cbegin()) : -1;
 }
 
 } // namespace corvane

@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
+#include <vector>
+
 namespace corvane {
 
 // A view on some of the store's entries (displayed, cart, all). It never resets:
@@ -56,6 +58,11 @@ public:
     // The same for the entries whose `statusChanged` is set only: one dataChanged
     // per run of such rows.
     void refreshChanged();
+    // The same for these rows only (ascending), when the caller knows them.
+    void refreshChanged(const std::vector<int> &rows);
+    // Whether every row has a rank, and the row of the entry of that rank (-1: none).
+    bool hasRanks() const { return m_ranks.size() == m_entries.size(); }
+    int rowOfRank(int rank) const;
 
 signals:
     void countChanged();

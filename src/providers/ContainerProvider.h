@@ -131,11 +131,14 @@ private:
     quint64 m_catalogueGeneration = 1;
     bool statusInputsChanged() const;
     void rememberStatusInputs();
-    // Tells the list models about the entries whose status changed.
+    // Tells the list models about the entries whose status changed: all of
+    // them, or those at these catalogue positions (ascending).
     void publishStatusChanges();
+    void publishStatusChanges(const std::vector<int> &changed);
     // The status pass. A device message looks only at the entries whose inputs
-    // changed and trusts that the entries' names, conflicts and capabilities are
-    // the ones the index was built from (a later full pass checks every entry).
+    // changed: it trusts that names, conflicts, capabilities and status fields
+    // are as the last pass left them and that the cart changed only through the
+    // cart operations (updateContainerStatus() checks every entry).
     void statusPass(bool everyEntry);
 
     // ---- catalogue and category tree (ContainerProvider_catalogue.cpp) ----

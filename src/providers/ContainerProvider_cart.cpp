@@ -86,6 +86,7 @@ void ContainerProvider::addToCart(const QString &name)
             continue;
         entry.inCart = true;
         entry.statusChanged = true;
+        m_statusIndex.cartEdits.push_back(int(i));
         const ContainerModelArchSpecific *record =
             entry.getArchSpecific(getSafeArchitecture(entry));
         entry.selectedVersion = record && record->versions.contains(m_deviceVersion)
@@ -103,12 +104,14 @@ void ContainerProvider::addToCart(const QString &name)
 void ContainerProvider::removeFromCartByName(const QString &name)
 {
     const QString key = cartNameKey(name);
-    for (const auto &entry : m_containers) {
+    for (std::size_t i = 0; i < m_containers.size(); ++i) {
+        ContainerModel *entry = m_containers[i].get();
         if (cartNameKey(entry->name) != key)
             continue;
         // Only this entry leaves; what it brought in stays, and so does its version.
         entry->inCart = false;
         entry->statusChanged = true;
+        m_statusIndex.cartEdits.push_back(int(i));
         cartStatusChanged();
         refreshCart();
         notify();
@@ -130,7 +133,10 @@ void ContainerProvider::refreshCart()
 
 void ContainerProvider::clearCart()
 {
-    for (const auto &entry : m_containers) {
+    for (std::size_t i = 0; i < m_containers.size(); ++i) {
+        ContainerModel *entry = m_containers[i].get();
+        if (entry->inCart)
+            m_statusIndex.cartEdits.push_back(int(i));
         entry->statusChanged |= entry->inCart || entry->selectedVersion.has_value();
         entry->inCart = false;
         entry->selectedVersion.reset();
@@ -205,50 +211,59 @@ void ContainerProvider::statusPass(bool everyEntry)
                  m_lastStatusInputs.index != index.generation() ||
                  m_deviceArchitectures != m_lastStatusInputs.architectures;
 
-    // One light walk: the in-cart names, and the entries whose own inputs
-    // changed (cart, architectures, messages written by anyone else). A walk
-    // over every entry also checks that the index still describes them.
+    // The cart: a pass over every entry reads each one's membership (and checks
+    // that the index still describes it); a device message's pass reads only
+    // the entries the cart operations changed since the last pass.
     std::vector<int> visit;
     visit.reserve(256);
-    int inCart = 0;
-    bool pending = false; // changes made outside the pass, not yet signalled
     lastCart.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const ContainerModel &f = *m_containers[i];
-        // Entries edited after the load (names, conflicts, capabilities) make the
-        // numbers stale: number them again and start over, once.
-        if (everyEntry && !index.describes(i, f)) {
-            index.build(m_containers);
-            statusPass(true);
-            return;
+    std::vector<int> &inCartCount = index.inCartCount;
+    if (everyEntry) {
+        std::fill(inCartCount.begin(), inCartCount.end(), 0);
+        int inCart = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const ContainerModel &f = *m_containers[i];
+            // Entries edited after the load (names, conflicts, capabilities) make
+            // the numbers stale: number them again and start over, once.
+            if (!index.describes(i, f)) {
+                index.build(m_containers);
+                statusPass(true);
+                return;
+            }
+            if (f.inCart) {
+                ++inCartCount[std::size_t(index.nameId[i])];
+                ++inCart;
+            }
+            lastCart[i] = f.inCart;
         }
-        pending |= f.statusChanged;
-        if (f.inCart) {
-            flags[std::size_t(index.nameId[i])] |= Selected;
-            ++inCart;
+        // A new catalogue arrives with an empty cart and runs this pass.
+        assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
+    } else {
+        for (const int i : std::as_const(index.cartEdits)) {
+            const ContainerModel &f = *m_containers[std::size_t(i)];
+            if (bool(lastCart[std::size_t(i)]) == f.inCart) // added and removed again
+                continue;
+            inCartCount[std::size_t(index.nameId[std::size_t(i)])] += f.inCart ? 1 : -1;
+            lastCart[std::size_t(i)] = f.inCart;
+            visit.push_back(i);
         }
-        if (!everyEntry) {
-            const StatusIndex::Built &built = index.built[i];
-            if (bool(lastCart[i]) != f.inCart || built.messages != f.statusMessages.constData() ||
-                built.count != f.statusMessages.size() ||
-                (f.inCart && built.arch != f.arch.constData()))
-                visit.push_back(int(i));
-        }
-        lastCart[i] = f.inCart;
     }
-    // A new catalogue arrives with an empty cart and runs this pass.
-    assign(m_cartCount, inCart, &ContainerProvider::cartCountChanged);
+    index.cartEdits.clear();
+    for (std::size_t n = 0; n < flags.size(); ++n) // no branch: the compiler vectorises it
+        flags[n] |= quint8(inCartCount[n] > 0) * Selected;
 
     // The entries that read a name whose flags changed (eight names at a time).
     if (!everyEntry) {
         const std::size_t names = flags.size();
         for (std::size_t n = 0; n < names; n += 8) {
             const std::size_t block = std::min<std::size_t>(8, names - n);
-            quint64 now = 0, before = 0;
-            std::memcpy(&now, flags.data() + n, block);
-            std::memcpy(&before, index.nameFlags.data() + n, block);
-            if (now == before)
-                continue;
+            if (block == 8) {
+                quint64 now, before;
+                std::memcpy(&now, flags.data() + n, 8);
+                std::memcpy(&before, index.nameFlags.data() + n, 8);
+                if (now == before)
+                    continue;
+            }
             for (std::size_t m = n; m < n + block; ++m) {
                 if (flags[m] == index.nameFlags[m])
                     continue;
@@ -273,7 +288,9 @@ void ContainerProvider::statusPass(bool everyEntry)
 
     // The messages read only the device lists and the in-cart names, never the
     // flags set here, so one look at each entry gives the final result.
-    int changedEntries = 0;
+    std::vector<int> changedEntries;
+    QStringList messages; // each entry's, built here and compared before it is stored
+    messages.reserve(16);
     const auto update = [&](std::size_t i) {
         ContainerModel &f = *m_containers[i];
         // A walk over the changed entries alone has not checked them yet.
@@ -326,22 +343,21 @@ void ContainerProvider::statusPass(bool everyEntry)
             }
         }
         StatusIndex::Built &built = index.built[i];
-        built.arch = f.inCart ? f.arch.constData() : nullptr;
         if (sameInputs && built.bits == bits && built.messages == f.statusMessages.constData() &&
             built.count == f.statusMessages.size()) {
             f.statusChanged |= changed;
-            changedEntries += f.statusChanged;
+            if (f.statusChanged)
+                changedEntries.push_back(int(i));
             return true;
         }
         if (!anyMessage) {
             if (!f.statusMessages.isEmpty()) {
-                f.statusMessages = QStringList();
+                f.statusMessages.clear(); // an unshared list keeps its storage
                 changed = true;
             }
         } else {
             // Each text is made once and shared by every list that shows it.
-            QStringList messages;
-            messages.reserve(StatusIndex::kConflictKinds * (endConflict - firstConflict) + 1);
+            messages.clear();
             for (int k = firstConflict; k < endConflict; ++k) {
                 const quint8 other = index.conflictFlags[std::size_t(k)];
                 if (!other)
@@ -382,7 +398,14 @@ void ContainerProvider::statusPass(bool everyEntry)
                 messages.append(text);
             }
             if (!sameTexts(messages, f.statusMessages)) {
-                f.statusMessages = std::move(messages);
+                // Into the entry's own storage when nothing else shares it.
+                QStringList &list = f.statusMessages;
+                if (list.isDetached() && list.capacity() >= messages.size()) {
+                    list.resize(messages.size());
+                    std::copy(messages.cbegin(), messages.cend(), list.begin());
+                } else {
+                    list = QStringList(messages.cbegin(), messages.cend());
+                }
                 changed = true;
             }
         }
@@ -390,7 +413,8 @@ void ContainerProvider::statusPass(bool everyEntry)
         built.count = f.statusMessages.size();
         built.bits = bits;
         f.statusChanged |= changed;
-        changedEntries += f.statusChanged;
+        if (f.statusChanged)
+            changedEntries.push_back(int(i));
         return true;
     };
 
@@ -411,25 +435,23 @@ void ContainerProvider::statusPass(bool everyEntry)
 
     rememberStatusInputs();
     // Nothing changed: no model has anything to tell.
-    if (changedEntries > 0 || pending)
-        publishStatusChanges();
+    if (everyEntry) {
+        if (!changedEntries.empty())
+            publishStatusChanges();
+    } else if (!changedEntries.empty()) {
+        std::sort(changedEntries.begin(), changedEntries.end());
+        publishStatusChanges(changedEntries);
+    }
 }
 
 bool ContainerProvider::statusInputsChanged() const
 {
     const StatusInputs &last = m_lastStatusInputs;
-    // Unchanged lists share their data with the copies: comparing them is cheap,
-    // and a changed one means a pass, which checks the entries as it goes.
-    if (last.catalogue != m_catalogueGeneration || last.cart.size() != m_containers.size() ||
-        last.installed != m_installedContainers || last.processing != m_processingContainers ||
-        last.capabilities != m_deviceCapabilities || last.architectures != m_deviceArchitectures)
-        return true;
-    for (std::size_t i = 0; i < m_containers.size(); ++i) {
-        if (bool(last.cart[i]) != m_containers[i]->inCart ||
-            !m_statusIndex.describes(i, *m_containers[i]))
-            return true;
-    }
-    return false;
+    // Unchanged lists share their data with the copies: comparing them is cheap.
+    return last.catalogue != m_catalogueGeneration || last.cart.size() != m_containers.size() ||
+           last.installed != m_installedContainers || last.processing != m_processingContainers ||
+           last.capabilities != m_deviceCapabilities ||
+           last.architectures != m_deviceArchitectures || !m_statusIndex.cartEdits.empty();
 }
 
 void ContainerProvider::rememberStatusInputs()
@@ -453,6 +475,37 @@ void ContainerProvider::publishStatusChanges()
         if (entry->statusChanged) // written only when set, so unchanged entries stay clean
             entry->statusChanged = false;
     }
+}
+
+void ContainerProvider::publishStatusChanges(const std::vector<int> &changed)
+{
+    // The whole list is in catalogue order and the displayed one keeps ranks in
+    // the order by name, so their rows are found without a walk; a list that is
+    // neither is walked.
+    bool inOrder = m_all.count() == int(m_containers.size());
+    for (std::size_t k = 0; inOrder && k < changed.size(); ++k)
+        inOrder = m_all.at(changed[k]) == m_containers[std::size_t(changed[k])].get();
+    if (inOrder)
+        m_all.refreshChanged(changed);
+    else
+        m_all.refreshChanged();
+
+    const std::vector<int> &rank = m_statusIndex.sortedRank;
+    if (m_displayed.hasRanks() && rank.size() == m_containers.size()) {
+        std::vector<int> rows;
+        rows.reserve(changed.size());
+        for (const int i : changed) {
+            if (const int row = m_displayed.rowOfRank(rank[std::size_t(i)]); row >= 0)
+                rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        m_displayed.refreshChanged(rows);
+    } else {
+        m_displayed.refreshChanged();
+    }
+    m_cartList.refreshChanged(); // a few rows
+    for (const int i : changed)
+        m_containers[std::size_t(i)]->statusChanged = false;
 }
 
 void ContainerProvider::cartStatusChanged()

@@ -52,10 +52,20 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     all.reserve(qsizetype(m_containers.size()));
     for (const auto &entry : m_containers)
         all.append(entry.get());
-    m_sortedByName = all;
-    std::stable_sort(
-        m_sortedByName.begin(), m_sortedByName.end(),
-        [](const ContainerModel *a, const ContainerModel *b) { return a->name < b->name; });
+    // Sorted as positions, so each entry also learns its rank (the status pass
+    // finds the displayed rows of changed entries by it).
+    std::vector<int> order(m_containers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return m_containers[std::size_t(a)]->name < m_containers[std::size_t(b)]->name;
+    });
+    m_sortedByName.clear();
+    m_sortedByName.reserve(all.size());
+    m_statusIndex.sortedRank.assign(order.size(), 0);
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        m_sortedByName.append(all[order[r]]);
+        m_statusIndex.sortedRank[std::size_t(order[r])] = int(r);
+    }
     m_sortedRanks.resize(m_sortedByName.size());
     std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
     m_filterIndex.build(m_sortedByName);

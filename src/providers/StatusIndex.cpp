@@ -97,6 +97,8 @@ void StatusIndex::build(const std::vector<std::unique_ptr<ContainerModel>> &entr
     incompatibleTexts.assign(entries.size(), QString());
     installed = {};
     processing = {};
+    cartEdits.clear(); // the next pass reads every entry's membership
+    inCartCount.assign(names, 0);
 }
 
 } // namespace corvane

@@ -56,8 +56,7 @@ public:
     struct Built
     {
         const void *messages = nullptr;
-        qsizetype count = -1;       // never built
-        const void *arch = nullptr; // the architectures the bits were taken from
+        qsizetype count = -1; // never built
         quint8 bits = 0;
     };
     std::vector<Built> built; // per entry
@@ -82,6 +81,15 @@ public:
         std::vector<int> ids;
     };
     Numbered installed, processing;
+
+    // Entries whose cart membership the cart operations changed since the last
+    // pass: a device message's pass reads no other entry's membership. Per
+    // name, how many entries of that name are in the cart.
+    std::vector<int> cartEdits;
+    std::vector<int> inCartCount;
+    // Each entry's position in the catalogue sorted by name, the rank the
+    // ranked list models keep (set with the catalogue, kept by rebuilds).
+    std::vector<int> sortedRank;
 
 private:
     int intern(const QString &name);

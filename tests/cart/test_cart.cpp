@@ -381,7 +381,7 @@ private slots:
             return names;
         };
         for (int step = 0; step < 300; ++step) {
-            // Cart changes as the screens make them, or behind the pass's back.
+            // Cart changes as the screens make them.
             const QString name = nameOf(int(random.bounded(36)));
             const int index = int(random.bounded(40));
             const int action = int(random.bounded(8));
@@ -399,8 +399,8 @@ private slots:
                     s->addToCart(name);
                 else if (action == 1)
                     s->removeFromCartByName(name);
-                else if (action == 2)
-                    A::entry(*s, index).inCart = !A::entry(*s, index).inCart;
+                else if (action == 2 && index < 4)
+                    s->clearCart();
             }
             std::vector<Status> before;
             for (const auto &entry : store.containers())

@@ -31,7 +31,7 @@ class TestDeviceMessages : public QObject
         entry->arch = {QStringLiteral("riscv64")};
         entries.push_back(std::move(entry));
         store.setCatalogue(std::move(entries));
-        store.containers().front()->inCart = true;
+        store.addToCart(QStringLiteral("demo"));
     }
 
     static QVariant prop(const ContainerProvider &store, const QString &name)
