@@ -444,7 +444,7 @@ private slots:
     void retainedStateReachesEveryField()
     {
         durations::subscribeSettle = 50ms;
-        durations::probeDelay = 50ms;
+        durations::probeDelay = std::chrono::hours(1); // sent below, once the state is in
         MosquittoBroker broker;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
@@ -491,7 +491,7 @@ private slots:
         QTRY_COMPARE(store.screensAvailable(), QStringList({"left", "right"}));
         QTRY_COMPARE(store.screensSettings(), QVariantMap({{"demo", "left"}}));
         QTRY_COMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
-        QTest::qWait(300); // the probe has come and gone: the architecture was there in time
+        store.containerService().notifyMessageAllListeners("null", "0"); // the probe
         QCOMPARE(dialog.count(), 0);
 
         // A live update replaces the field as a whole.

@@ -27,7 +27,9 @@ private slots:
     {
         setAppConfig(Configmodel{});
         durations::subscribeSettle = 50ms;
-        durations::probeDelay = 100ms;
+        // The test sends the probe itself once the state is in: a timer of its own
+        // would race the retained architecture on a busy machine.
+        durations::probeDelay = std::chrono::hours(1);
         durations::authenticationWait = 300ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
@@ -62,7 +64,7 @@ private slots:
         QVERIFY(!store.replicationRunning());
         QCOMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
         QCOMPARE(store.deviceIpAddresses().size(), 1);
-        QTest::qWait(200);
+        store.containerService().notifyMessageAllListeners("null", "0"); // the probe
         QCOMPARE(dialog.count(), 0);
 
         store.installContainers({"web:latest", "tool:1.0"});

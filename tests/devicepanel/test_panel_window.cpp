@@ -89,7 +89,9 @@ private slots:
     {
         durations::authenticationWait = 300ms;
         durations::subscribeSettle = 50ms;
-        durations::probeDelay = 200ms;
+        // The probe is tested on its own. Here it only races the retained
+        // architecture on a busy machine, and its modal dialog would take the clicks.
+        durations::probeDelay = std::chrono::hours(1);
         durations::mdnsLookupTimeout = 600ms;
         QVERIFY(broker.start());
         ContainerService::setBrokerPort(broker.port());
