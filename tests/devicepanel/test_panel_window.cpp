@@ -55,8 +55,10 @@ class TestPanelWindow : public QObject
     void type(QQuickItem *field, const QString &text)
     {
         click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
         for (const QChar c : text)
             QTest::keyClick(launcher.window, c.toLatin1());
+        QCOMPARE(field->property("text").toString(), text);
     }
     ContainerProvider &store() { return *launcher.root->containerProvider(); }
 
@@ -103,6 +105,10 @@ private slots:
         launcher.window->resize(1280, 800);
         launcher.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher.window));
+        // Keys reach the focused field only once the window is active; on a busy
+        // X server that comes after it is exposed.
+        launcher.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(launcher.window));
         // Start once the catalogue load is over: the panel's rows and the
         // device's statuses all follow it.
         QTRY_VERIFY_WITH_TIMEOUT(!store().isLoading(), 60000);
