@@ -45,11 +45,32 @@ class TestPanelWindow : public QObject
         }
         return nullptr;
     }
+    // Whether a popup other than the one holding `item` lies over `at`.
+    bool coveredByPopup(QQuickItem *item, QPointF at) const
+    {
+        QQuickItem *root = launcher.window->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        for (QQuickItem *layer : root->childItems()) {
+            if (!layer->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *popup : layer->childItems()) {
+                if (popup->isVisible() && popup->opacity() > 0 && !popup->isAncestorOf(item) &&
+                    popup->mapRectToScene(popup->boundingRect()).contains(at))
+                    return true;
+            }
+        }
+        return false;
+    }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
         QVERIFY(item->isVisible());
         const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        // As a person would: move there first, and wait for a tooltip that is still
+        // fading out (of the control the pointer left) to stop taking the click.
+        QTest::mouseMove(launcher.window, at.toPoint());
+        QTRY_VERIFY(!coveredByPopup(item, at));
         QTest::mouseClick(launcher.window, Qt::LeftButton, {}, at.toPoint());
     }
     void type(QQuickItem *field, const QString &text)
