@@ -213,7 +213,8 @@ ContainerModel ContainerModel::fromJson(const json::object &entry)
 }
 
 ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_view pictureOutside,
-                                        StringPool *pool)
+                                        StringPool *pool,
+                                        const std::shared_ptr<PictureSpool> &spool)
 {
     ContainerModel c;
     c.name = requiredString(entry, "name");
@@ -291,7 +292,7 @@ ContainerModel ContainerModel::fromJson(const json::object &entry, std::string_v
     // Kept as gzip; inflated into the image file when shown. A text that is not
     // Base64 leaves no picture, as it would not decode when shown either.
     if (!pictureText.empty())
-        c.pictureGzip = fromBase64(pictureText).value_or(QByteArray());
+        c.storedPicture = StoredPicture(fromBase64(pictureText).value_or(QByteArray()), spool);
 
     if (c.description && c.description->contains(QStringLiteral("\\\\n")))
         c.description->replace(QStringLiteral("\\\\n"), QStringLiteral("\n"));

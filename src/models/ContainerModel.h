@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/PictureSpool.h"
 #include "utils/IconMap.h"
 
 #include <QByteArray>
@@ -109,9 +110,10 @@ struct ContainerModel
     QStringList supersededBy;
 
     // The picture as gzip bytes (the catalogue's Base64 undone at load, a quarter
-    // smaller than the text). It is inflated and decoded only when a screen shows
-    // it: most pictures of a large catalogue are never seen.
-    QByteArray pictureGzip;
+    // smaller than the text), in the catalogue's spool file. It is read back,
+    // inflated and decoded only when a screen shows it: most pictures of a large
+    // catalogue are never seen.
+    StoredPicture storedPicture;
     bool isNewRelease = false;
 
     // Status, ruled by the cart and status pass.
@@ -126,13 +128,15 @@ struct ContainerModel
 
     static ContainerModel fromJson(const boost::json::object &entry); // throws on an invalid entry
     // The same, with the "picture" text held outside the object (the object holds an
-    // empty string in its place); a null view means the object's own text.
+    // empty string in its place); a null view means the object's own text. The
+    // picture goes into the spool when one is given, else it stays in the entry.
     static ContainerModel fromJson(const boost::json::object &entry, std::string_view pictureText,
-                                   StringPool *pool = nullptr);
+                                   StringPool *pool = nullptr,
+                                   const std::shared_ptr<PictureSpool> &spool = nullptr);
 
     // The image file bytes of the picture; empty when there is none or it does not decode.
-    QByteArray pictureBytes() const { return inflatePicture(pictureGzip); }
-    bool hasPicture() const { return !pictureGzip.isEmpty(); }
+    QByteArray pictureBytes() const { return inflatePicture(storedPicture.bytes()); }
+    bool hasPicture() const { return !storedPicture.isEmpty(); }
 
     const ContainerModelArchSpecific *getArchSpecific(const QString &architecture) const;
     template <typename Test> bool trueForAnyArch(const QStringList &architectures, Test test) const

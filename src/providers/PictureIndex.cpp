@@ -6,20 +6,20 @@ namespace corvane {
 
 void PictureIndex::assign(const std::vector<std::unique_ptr<ContainerModel>> &entries)
 {
-    QHash<QString, QByteArray> texts;
-    texts.reserve(qsizetype(entries.size()));
+    QHash<QString, StoredPicture> pictures;
+    pictures.reserve(qsizetype(entries.size()));
     for (const auto &entry : entries) {
-        if (entry->hasPicture() && !texts.contains(entry->name))
-            texts.insert(entry->name, entry->pictureGzip);
+        if (entry->hasPicture() && !pictures.contains(entry->name))
+            pictures.insert(entry->name, entry->storedPicture);
     }
     const QMutexLocker lock(&m_mutex);
-    m_texts.swap(texts);
+    m_pictures.swap(pictures);
 }
 
-QByteArray PictureIndex::textOf(const QString &name) const
+StoredPicture PictureIndex::pictureOf(const QString &name) const
 {
     const QMutexLocker lock(&m_mutex);
-    return m_texts.value(name);
+    return m_pictures.value(name);
 }
 
 } // namespace corvane

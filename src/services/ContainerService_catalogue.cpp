@@ -145,6 +145,7 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         read.pictures.clear();
     }
     StringPool pool;
+    std::shared_ptr<PictureSpool> spool;
     result.reserve(document.get_object().size());
     std::size_t index = 0;
     for (auto &member : document.get_object()) {
@@ -160,9 +161,12 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         const std::string_view picture =
             index < read.pictures.size() ? read.pictures[index] : std::string_view();
         ++index;
+        // Made with the first picture: a catalogue without any needs no file.
+        if (!spool && (!picture.empty() || read.pictures.empty()))
+            spool = std::make_shared<PictureSpool>();
         try {
-            result.push_back(
-                std::make_unique<ContainerModel>(ContainerModel::fromJson(entry, picture, &pool)));
+            result.push_back(std::make_unique<ContainerModel>(
+                ContainerModel::fromJson(entry, picture, &pool, spool)));
         } catch (const CatalogueError &invalid) {
             *error =
                 QStringLiteral("Entry \"%1\": %2")

@@ -6,7 +6,11 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace corvane;
 namespace json = boost::json;
@@ -376,6 +380,68 @@ private slots:
         // A picture that is an object makes the entry invalid, as any wrong type.
         parse("{\"A\": " + with("\"picture\": {\"x\": \"" + pic + "\"}") + "}", &error);
         QVERIFY(!error.isEmpty());
+    }
+
+    // A catalogue's pictures live in its spool file and come back byte for
+    // byte, also while other threads read and the loader still appends.
+    void pictureSpool()
+    {
+        const auto spool = std::make_shared<PictureSpool>();
+        std::vector<QByteArray> originals;
+        std::vector<StoredPicture> stored;
+        qint64 total = 0;
+        for (int i = 0; i < 64; ++i) {
+            QByteArray bytes(1 + (i * 997) % 20000, Qt::Uninitialized);
+            for (qsizetype b = 0; b < bytes.size(); ++b)
+                bytes[b] = char((b * 31 + i) & 0xff);
+            originals.push_back(bytes);
+            stored.emplace_back(bytes, spool);
+            total += bytes.size();
+        }
+        QCOMPARE(spool->size(), total);
+
+        std::atomic<int> wrong{0};
+        std::atomic<bool> appending{true};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 4; ++t) {
+            readers.emplace_back([&, t] {
+                do {
+                    for (std::size_t i = std::size_t(t); i < stored.size(); i += 4) {
+                        if (stored[i].bytes() != originals[i])
+                            ++wrong;
+                    }
+                } while (appending);
+            });
+        }
+        for (int i = 0; i < 200; ++i)
+            StoredPicture(QByteArray(4096, char(i)), spool);
+        appending = false;
+        for (std::thread &reader : readers)
+            reader.join();
+        QCOMPARE(wrong.load(), 0);
+
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            QCOMPARE(stored[i].bytes(), originals[i]);
+            QCOMPARE(stored[i].size(), originals[i].size());
+            QVERIFY(stored[i] == stored[i]);
+        }
+        QVERIFY(!(stored[0] == stored[1]));
+        // The same bytes in another catalogue's spool are another picture.
+        const StoredPicture elsewhere(originals[0], std::make_shared<PictureSpool>());
+        QCOMPARE(elsewhere.bytes(), originals[0]);
+        QVERIFY(!(elsewhere == stored[0]));
+        // No bytes: nothing written, nothing to show.
+        const StoredPicture none(QByteArray(), spool);
+        QVERIFY(none.isEmpty());
+        QCOMPARE(none.bytes(), QByteArray());
+        QCOMPARE(spool->size(), total + 200 * 4096);
+        // Without a spool (an entry read on its own) the bytes stay with it.
+        const StoredPicture kept(originals[5], nullptr);
+        QCOMPARE(kept.bytes(), originals[5]);
+        QVERIFY(!kept.isEmpty());
+        // A place outside what was written reads nothing.
+        QCOMPARE(spool->read(spool->size() - 10, 20), QByteArray());
+        QCOMPARE(spool->read(-1, 5), QByteArray());
     }
 
     void sizeForArch_data()

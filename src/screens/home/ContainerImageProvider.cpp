@@ -12,20 +12,20 @@ namespace corvane {
 
 PictureCache::PictureCache(qint64 maxBytes) : m_cache(maxBytes) {}
 
-QImage PictureCache::find(const QString &name, const QByteArray &text)
+QImage PictureCache::find(const QString &name, const StoredPicture &picture)
 {
     const QMutexLocker lock(&m_mutex);
     const Decoded *hit = m_cache.object(name);
     // A later catalogue load may carry another picture under the same name.
-    if (!hit || (hit->text.constData() != text.constData() && hit->text != text))
+    if (!hit || !(hit->picture == picture))
         return {};
     return hit->image;
 }
 
-void PictureCache::insert(const QString &name, const QByteArray &text, const QImage &image)
+void PictureCache::insert(const QString &name, const StoredPicture &picture, const QImage &image)
 {
     const QMutexLocker lock(&m_mutex);
-    m_cache.insert(name, new Decoded{text, image}, qMax<qint64>(1, image.sizeInBytes()));
+    m_cache.insert(name, new Decoded{picture, image}, qMax<qint64>(1, image.sizeInBytes()));
 }
 
 int PictureCache::count() const
@@ -48,9 +48,9 @@ class PictureJob : public QObject, public QRunnable
 {
     Q_OBJECT
 public:
-    PictureJob(QString name, QByteArray text, QSize requestedSize,
+    PictureJob(QString name, StoredPicture picture, QSize requestedSize,
                std::shared_ptr<PictureCache> cache)
-        : m_name(std::move(name)), m_text(std::move(text)), m_requestedSize(requestedSize),
+        : m_name(std::move(name)), m_picture(std::move(picture)), m_requestedSize(requestedSize),
           m_cache(std::move(cache))
     {
     }
@@ -63,16 +63,16 @@ public:
                                       QString::number(m_requestedSize.width()) + QLatin1Char('x') +
                                       QString::number(m_requestedSize.height())
                                 : m_name;
-        QImage image = m_cache->find(key, m_text);
-        if (image.isNull() && !m_text.isEmpty()) {
-            image = QImage::fromData(inflatePicture(m_text));
+        QImage image = m_cache->find(key, m_picture);
+        if (image.isNull() && !m_picture.isEmpty()) {
+            image = QImage::fromData(inflatePicture(m_picture.bytes()));
             if (!image.isNull() && key != m_name &&
                 (m_requestedSize.width() < image.width() ||
                  m_requestedSize.height() < image.height()))
                 image =
                     image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             if (!image.isNull())
-                m_cache->insert(key, m_text, image);
+                m_cache->insert(key, m_picture, image);
         }
         emit done(image);
     }
@@ -82,7 +82,7 @@ signals:
 
 private:
     QString m_name;
-    QByteArray m_text;
+    StoredPicture m_picture;
     QSize m_requestedSize;
     std::shared_ptr<PictureCache> m_cache;
 };
@@ -91,11 +91,11 @@ class PictureResponse : public QQuickImageResponse
 {
     Q_OBJECT
 public:
-    PictureResponse(const QString &name, QByteArray text, QSize requestedSize,
+    PictureResponse(const QString &name, StoredPicture picture, QSize requestedSize,
                     std::shared_ptr<PictureCache> cache, QThreadPool &workers)
         : m_name(name)
     {
-        auto *job = new PictureJob(name, std::move(text), requestedSize, std::move(cache));
+        auto *job = new PictureJob(name, std::move(picture), requestedSize, std::move(cache));
         connect(job, &PictureJob::done, this, &PictureResponse::deliver, Qt::QueuedConnection);
         workers.start(job);
     }
@@ -142,8 +142,8 @@ QQuickImageResponse *ContainerImageProvider::requestImageResponse(const QString 
 {
     // The engine hands the id over still encoded; names may hold '/', '?' or '#'.
     const QString name = QUrl::fromPercentEncoding(id.toUtf8());
-    return new PictureResponse(name, m_index ? m_index->textOf(name) : QByteArray(), requestedSize,
-                               m_cache, m_workers);
+    return new PictureResponse(name, m_index ? m_index->pictureOf(name) : StoredPicture(),
+                               requestedSize, m_cache, m_workers);
 }
 
 } // namespace corvane

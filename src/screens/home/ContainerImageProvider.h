@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/PictureSpool.h"
+
 #include <QByteArray>
 #include <QCache>
 #include <QImage>
@@ -20,10 +22,10 @@ class PictureCache
 public:
     explicit PictureCache(qint64 maxBytes);
 
-    // The image decoded from exactly these bytes under that key (name and
+    // The image decoded from exactly that picture under that key (name and
     // size), or a null image.
-    QImage find(const QString &key, const QByteArray &text);
-    void insert(const QString &key, const QByteArray &text, const QImage &image);
+    QImage find(const QString &key, const StoredPicture &picture);
+    void insert(const QString &key, const StoredPicture &picture, const QImage &image);
 
     int count() const;
     qint64 bytes() const;
@@ -31,7 +33,7 @@ public:
 private:
     struct Decoded
     {
-        QByteArray text; // the bytes the image was decoded from, to notice a reload
+        StoredPicture picture; // what the image was decoded from, to notice a reload
         QImage image;
     };
     mutable QMutex m_mutex;
