@@ -83,13 +83,17 @@ FocusScope {
                 readonly property bool own: card.picture !== "" && status !== Image.Error
                 anchors.fill: parent
                 anchors.margins: own ? 5 : 0
-                source: own ? card.picture : Theme.assetUrl(AppConfig.card)
+                // A retired card lets go of its picture until it shows a row again.
+                source: card.retired ? "" : own ? card.picture : Theme.assetUrl(AppConfig.card)
                 // Decoded at the size it is drawn: less memory, no scaling per frame.
                 sourceSize.width: Math.ceil(width)
                 sourceSize.height: Math.ceil(height)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                mipmap: true
+                // Already at its drawn size: mipmaps would only add a third to
+                // every texture. The provider keeps its own bounded cache, so the
+                // engine's cache would only hold a second copy of the picture.
+                cache: !own
                 asynchronous: true
                 Accessible.ignored: true
             }

@@ -71,6 +71,12 @@ public:
                  m_requestedSize.height() < image.height()))
                 image =
                     image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            // In the format the scene graph uploads, so the texture shares these
+            // pixels instead of keeping a converted copy beside the cached ones.
+            if (!image.isNull())
+                image = image.convertToFormat(image.hasAlphaChannel()
+                                                  ? QImage::Format_ARGB32_Premultiplied
+                                                  : QImage::Format_RGB32);
             if (!image.isNull())
                 m_cache->insert(key, m_picture, image);
         }
