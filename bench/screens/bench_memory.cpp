@@ -2,6 +2,11 @@
 // prints the resident set size and the bytes of the catalogue's decoded
 // pictures. bench/run.sh runs it with a large catalogue and an empty one.
 //   bench_memory ASSET_ROOT   (assets/config.yaml there names the catalogue)
+// For finding where the memory goes, after the measurement:
+//   BENCH_MEMORY_SMAPS=FILE   copies /proc/self/smaps to FILE
+//   BENCH_MEMORY_INFO=FILE    writes glibc's malloc_info (per arena) to FILE
+//   BENCH_MEMORY_HARD_EXIT=1  leaves without freeing anything, so that heaptrack
+//                             reports everything still held as leaked
 #include "MyApp.h"
 #include "Startup.h"
 #include "providers/ContainerProvider.h"
@@ -19,6 +24,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
@@ -106,5 +112,17 @@ int main(int argc, char *argv[])
     std::printf("heap_kb %zu\n", mallinfo2().uordblks / 1024);
     std::printf("rss_kb %ld\npicture_bytes %lld\nentries %d\n", rss,
                 static_cast<long long>(pictures), int(store->containers().size()));
+    if (qEnvironmentVariableIsSet("BENCH_MEMORY_SMAPS")) {
+        std::ifstream in("/proc/self/smaps");
+        std::ofstream out(qgetenv("BENCH_MEMORY_SMAPS").constData());
+        out << in.rdbuf();
+    }
+    if (qEnvironmentVariableIsSet("BENCH_MEMORY_INFO")) {
+        FILE *f = std::fopen(qgetenv("BENCH_MEMORY_INFO").constData(), "w");
+        malloc_info(0, f);
+        std::fclose(f);
+    }
+    if (qEnvironmentVariableIsSet("BENCH_MEMORY_HARD_EXIT"))
+        _exit(0);
     return 0;
 }
