@@ -272,7 +272,7 @@ int main(int argc, char **argv)
             }
             return found;
         };
-        std::vector<double> created[2];
+        std::vector<double> created[2], polishBy[2];
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
             const QSet<QQuickItem *> before = cards();
@@ -291,6 +291,7 @@ int main(int argc, char **argv)
             render.push_back((marks[2] - marks[1]) / 1e6);
             swap.push_back((swapped - marks[2]) / 1e6);
             created[typed].push_back(double((cards() - before).size()));
+            polishBy[typed].push_back(polish.back());
             typed = !typed;
             clock.start();
             waitForFrame(fixture.window);
@@ -306,6 +307,8 @@ int main(int argc, char **argv)
                     med(unchangedFrame));
         std::printf("cards_created_typing %.0f\ncards_created_erasing %.0f\n", med(created[0]),
                     med(created[1]));
+        std::printf("polish_typing %.3f\npolish_erasing %.3f\n", med(polishBy[0]),
+                    med(polishBy[1]));
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {

@@ -78,8 +78,10 @@ Rectangle {
             }
         }
         MaterialIcon {
-            visible: strip.mode !== "installing" && strip.isNewRelease
             name: "new_releases_rounded"
+            // Only an icon that shows pays for laying out its glyph.
+            text: strip.mode !== "installing" && strip.isNewRelease ? glyph.text : ""
+            visible: text !== ""
             size: 20
             color: Theme.primaryPink
             anchors.verticalCenter: parent.verticalCenter

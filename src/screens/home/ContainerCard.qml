@@ -98,41 +98,63 @@ FocusScope {
                 Accessible.ignored: true
             }
 
-            Rectangle {
-                visible: icons.shown.length > 0
+            // The status icons, made only for a card with a status to show: a
+            // card without one (most of them) pays nothing for them.
+            Loader {
                 x: 6
                 y: 6
-                width: icons.implicitWidth + 8
-                height: icons.implicitHeight + 4
-                radius: height / 2
-                color: "transparent"
+                active: card.isNewRelease || card.inCart || card.beingInstalled
+                        || card.isInstalled
+                sourceComponent: Rectangle {
+                    width: icons.implicitWidth + 8
+                    height: icons.implicitHeight + 4
+                    radius: height / 2
+                    color: "transparent"
 
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.radius
-                    color: Theme.tertiaryBlack
-                    opacity: 0.55
-                }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        color: Theme.tertiaryBlack
+                        opacity: 0.55
+                    }
 
-                Row {
-                    id: icons
-                    objectName: "statusIcons"
-                    // The names of the icons that apply, in their fixed order.
-                    readonly property var shown: [
-                        card.isNewRelease ? "new_releases" : "",
-                        card.inCart ? "shopping_cart" : "",
-                        card.beingInstalled ? "hourglass_bottom" : "",
-                        card.isInstalled ? "save" : "",
-                    ].filter(n => n !== "")
-                    anchors.centerIn: parent
-                    spacing: 2
-                    Repeater {
-                        model: icons.shown
+                    // Fixed icons, not a Repeater over `shown`: a reused card only
+                    // toggles them, so no icon is made or laid out again.
+                    Row {
+                        id: icons
+                        objectName: "statusIcons"
+                        // The names of the icons that apply, in their fixed order.
+                        readonly property var shown: [
+                            card.isNewRelease ? "new_releases" : "",
+                            card.inCart ? "shopping_cart" : "",
+                            card.beingInstalled ? "hourglass_bottom" : "",
+                            card.isInstalled ? "save" : "",
+                        ].filter(n => n !== "")
+                        anchors.centerIn: parent
+                        spacing: 2
                         MaterialIcon {
-                            required property string modelData
-                            name: modelData
+                            visible: card.isNewRelease
+                            name: "new_releases"
                             size: 20
-                            color: modelData === "new_releases" ? Theme.primaryPink : Theme.secondaryLight
+                            color: Theme.primaryPink
+                        }
+                        MaterialIcon {
+                            visible: card.inCart
+                            name: "shopping_cart"
+                            size: 20
+                            color: Theme.secondaryLight
+                        }
+                        MaterialIcon {
+                            visible: card.beingInstalled
+                            name: "hourglass_bottom"
+                            size: 20
+                            color: Theme.secondaryLight
+                        }
+                        MaterialIcon {
+                            visible: card.isInstalled
+                            name: "save"
+                            size: 20
+                            color: Theme.secondaryLight
                         }
                     }
                 }
@@ -142,10 +164,11 @@ FocusScope {
         Column {
             anchors.top: pictureArea.bottom
             anchors.topMargin: 8
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
+            // From the card's width, not anchors: anchors apply only once the
+            // frame is complete, after the texts were laid out, so a new card
+            // would lay out both texts twice (first wrapping at zero width).
+            x: 10
+            width: card.width - 2 * (frame.anchors.margins + x)
             spacing: 4
 
             Label {
@@ -172,8 +195,10 @@ FocusScope {
                 wrapMode: Text.WordWrap
                 elide: Text.ElideRight
                 maximumLineCount: 2
-                // Two lines always, so every strip sits at the same height.
-                height: 2 * Math.ceil(fontInfo.pixelSize * 1.3)
+                // Two lines always, so every strip sits at the same height. From
+                // the pixel size asked for, not fontInfo: fontInfo changes while the
+                // text is first laid out, and the new height would lay it out again.
+                height: 2 * Math.ceil(font.pixelSize * 1.3)
             }
         }
 

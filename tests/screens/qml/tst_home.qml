@@ -226,6 +226,42 @@ TestCase {
         }
     }
 
+    // A search keeps the card of every row that stays, as it was (no card made
+    // anew or rebound for it), narrowing and widening alike.
+    function test_searchKeepsCardsOfRowsThatStay() {
+        const win = openWindow()
+        const grid = home(win).entryGrid.grid
+        const m = Store.displayedContainers
+        const shownCards = () => {
+            const cards = {}
+            for (let i = 0; i < m.count; ++i) {
+                const card = grid.itemAtIndex(i)
+                if (card)
+                    cards[m.data(m.index(i, 0), Qt.DisplayRole)] = card
+            }
+            return cards
+        }
+        const all = m.count
+        for (const filter of ["a", ""]) {
+            const before = shownCards()
+            Store.nameFilter = filter
+            Store.applyFilters()
+            verify(m.count > 0 && m.count < all || filter === "" && m.count === all)
+            waitForRendering(win.contentItem)
+            const after = shownCards()
+            let kept = 0
+            for (const name in after) {
+                if (!(name in before))
+                    continue
+                compare(after[name], before[name], name)
+                compare(after[name].name, name)
+                verify(!after[name].retired, name)
+                ++kept
+            }
+            verify(kept >= 2, "rows that stay: " + kept)
+        }
+    }
+
     function test_cardWithoutSummaryKeepsItsLine() {
         const win = openWindow()
         const card = cardNamed(win, "Epsilon Runtime")
