@@ -5,6 +5,7 @@
 // For finding where the memory goes, after the measurement:
 //   BENCH_MEMORY_SMAPS=FILE   copies /proc/self/smaps to FILE
 //   BENCH_MEMORY_INFO=FILE    writes glibc's malloc_info (per arena) to FILE
+//   BENCH_MEMORY_INFO_LOADED=FILE  the same once the catalogue is in, before scrolling
 //   BENCH_MEMORY_HARD_EXIT=1  leaves without freeing anything, so that heaptrack
 //                             reports everything still held as leaked
 #include "MyApp.h"
@@ -86,6 +87,11 @@ int main(int argc, char *argv[])
     malloc_trim(0);
     // Before any scrolling: the first screen only, for telling the parts apart.
     std::printf("rss_loaded_kb %ld\nheap_loaded_kb %zu\n", rssKb(), mallinfo2().uordblks / 1024);
+    if (qEnvironmentVariableIsSet("BENCH_MEMORY_INFO_LOADED")) {
+        FILE *f = std::fopen(qgetenv("BENCH_MEMORY_INFO_LOADED").constData(), "w");
+        malloc_info(0, f);
+        std::fclose(f);
+    }
 
     // One page at a time from top to bottom, each page drawn with its pictures.
     const qreal page = grid->height();

@@ -23,6 +23,8 @@ struct CatalogueDocument
 };
 
 // Reads `text` (UTF-8, kept alive by the caller while the views are used).
+// `document.root` should already use `storage`: a value keeps its memory
+// resource, so into any other the whole tree would be copied.
 // Returns false with `error` set when the text is not JSON.
 bool readCatalogueDocument(std::string_view text, boost::json::storage_ptr storage,
                            CatalogueDocument &document, QString *error);

@@ -6,6 +6,7 @@
 #include "utils/Assets.h"
 #include "utils/DebugLog.h"
 #include "utils/Limits.h"
+#include "utils/PageMemory.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -94,12 +95,18 @@ std::optional<QByteArray> readFile(const QString &path, QString *error)
         *error = QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
-    // Read one byte past the limit: a file that is not a regular one has no size to ask.
-    QByteArray text = file.read(limits::catalogueBytes + 1);
-    if (text.size() > limits::catalogueBytes) {
+    const auto tooLarge = [&] {
         *error = path + QStringLiteral(" is larger than %1 bytes").arg(limits::catalogueBytes);
         return std::nullopt;
-    }
+    };
+    // A regular file is read at its size; anything else (a pipe has no size to
+    // ask) up to one byte past the limit. Asking read() for the limit would
+    // reserve all of it, which fails where the system does not overcommit memory.
+    if (!file.isSequential() && file.size() > limits::catalogueBytes)
+        return tooLarge();
+    QByteArray text = file.isSequential() ? file.read(limits::catalogueBytes + 1) : file.readAll();
+    if (text.size() > limits::catalogueBytes)
+        return tooLarge();
     return text;
 }
 
@@ -126,8 +133,13 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
 {
     Catalogue result;
     error->clear();
-    json::monotonic_resource memory;
-    CatalogueDocument read;
+    // The tree is scratch, in blocks that go back to the system with it: in the
+    // worker's malloc arena it would leave megabytes of holes between the
+    // entries' strings for the life of the process.
+    PageMemory pages;
+    json::monotonic_resource memory(std::max<std::size_t>(utf8.size() / 4, 4096), &pages);
+    // The root on the same memory, so that the read tree moves into it.
+    CatalogueDocument read{json::value(&memory), {}};
     if (!readCatalogueDocument(utf8, &memory, read, error))
         return result;
     json::value &document = read.root;
