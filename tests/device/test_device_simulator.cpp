@@ -71,7 +71,9 @@ private slots:
         QTRY_COMPARE(store.processingContainers(), QStringList({"web", "tool"}));
         QTRY_COMPARE(store.processingContainers(), QStringList({"tool"}));
         QTRY_COMPARE(store.processingContainers(), QStringList());
-        QCOMPARE(store.installedContainers(), QStringList({"base", "demo", "web", "tool"}));
+        // The device sends the emptied queue and the new installed list as two
+        // messages; the second may come in a later read.
+        QTRY_COMPARE(store.installedContainers(), QStringList({"base", "demo", "web", "tool"}));
 
         store.startOrStop({"web"}, true);
         QTRY_COMPARE(store.runningContainers(), QStringList({"base", "web"}));
@@ -95,7 +97,8 @@ private slots:
         store.authentication("user", "", "127.0.0.1");
         QTRY_VERIFY(store.connected());
         QTRY_COMPARE(errors.count(), 2);
-        QVERIFY(!store.authenticated());
+        // The refusal follows its error text as a message of its own.
+        QTRY_VERIFY(!store.authenticated());
     }
 
     // Found by the launcher's discovery on loopback under its instance name;
