@@ -311,6 +311,43 @@ int main(int argc, char **argv)
                     med(polishBy[1]));
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--scroll") == 0) {
+        // What the grid's cache buffer buys: scroll the whole grid in steps of
+        // a third of a row, one frame each; the median and 95th percentile
+        // frame, and the cards made on the way (children of the content item
+        // with a "strip", by address: a lower bound, as a new card may take a
+        // destroyed one's address).
+        auto *content = fixture.grid->property("contentItem").value<QQuickItem *>();
+        QSet<QQuickItem *> seen;
+        const auto note = [&] {
+            for (QQuickItem *child : content->childItems()) {
+                if (child->property("strip").isValid())
+                    seen.insert(child);
+            }
+        };
+        note();
+        const int before = int(seen.size());
+        std::vector<double> frames;
+        const qreal end = fixture.grid->property("contentHeight").toReal() - fixture.grid->height();
+        const qreal step = fixture.grid->property("cellHeight").toReal() / 3;
+        for (int r = 0; r < std::atoi(argv[2]); ++r) {
+            for (qreal y = 0; y <= end; y += step) {
+                QElapsedTimer clock;
+                clock.start();
+                fixture.grid->setProperty("contentY", y);
+                waitForFrame(fixture.window);
+                frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+                note();
+            }
+            fixture.grid->setProperty("contentY", 0);
+            waitForFrame(fixture.window);
+        }
+        std::sort(frames.begin(), frames.end());
+        std::printf("scroll_frame_ms %.3f\nscroll_frame_p95_ms %.3f\nscroll_cards_made %d\n",
+                    frames[frames.size() / 2], frames[frames.size() * 95 / 100],
+                    int(seen.size()) - before);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
         // bench/run.sh: a keystroke to its frame, then a frame of the unchanged
         // window, in turns; medians of both.
