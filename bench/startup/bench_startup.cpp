@@ -3,6 +3,8 @@
 // was created (kernel start time, so loading the libraries counts too) and exits.
 // With `--grid` it waits instead for the first frame drawn after the catalogue
 // reached the grid. An optional last argument is the asset bundle to use.
+// `--trace` also prints the phases (launcher started, synchronisations, frames,
+// catalogue in the store) to stderr, in milliseconds since process creation.
 #include "MyApp.h"
 #include "Startup.h"
 #include "providers/ContainerProvider.h"
@@ -42,18 +44,46 @@ double msSinceProcessStart()
 
 int main(int argc, char *argv[])
 {
+    static bool trace = false;
+    const auto mark = [](const char *what) {
+        if (trace)
+            std::fprintf(stderr, "%7.1f ms  %s\n", msSinceProcessStart(), what);
+    };
+    for (int i = 1; i < argc; ++i)
+        trace = trace || std::strcmp(argv[i], "--trace") == 0;
+    mark("main");
     QGuiApplication app(argc, argv);
+    mark("application");
     bool grid = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--grid") == 0)
             grid = true;
+        else if (std::strcmp(argv[i], "--trace") == 0)
+            continue;
         else
             corvane::Assets::setRoot(QString::fromLocal8Bit(argv[i]));
     }
     corvane::Launcher launcher;
     if (const int failed = corvane::startLauncher(launcher))
         return failed;
+    mark("launcher started");
     launcher.root->setExitHandler([](int) {});
+    if (trace) {
+        QObject::connect(
+            launcher.window, &QQuickWindow::beforeSynchronizing, launcher.window,
+            [mark] { mark("synchronizing"); }, Qt::DirectConnection);
+        QObject::connect(
+            launcher.window, &QQuickWindow::beforeRendering, launcher.window,
+            [mark] { mark("rendering"); }, Qt::DirectConnection);
+        QObject::connect(
+            launcher.window, &QQuickWindow::frameSwapped, launcher.window,
+            [mark] { mark("frame swapped"); }, Qt::DirectConnection);
+        QObject::connect(launcher.window, &QQuickWindow::afterAnimating, launcher.window,
+                         [mark] { mark("animated (GUI thread)"); });
+        QObject::connect(launcher.root->containerProvider(),
+                         &corvane::ContainerProvider::containersLoaded, &app,
+                         [mark] { mark("catalogue in the store"); });
+    }
     // Set on the GUI thread once the catalogue is in the store; a frame whose
     // scene was synchronised after that shows the grid.
     static std::atomic<bool> loaded{!grid};

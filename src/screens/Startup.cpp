@@ -5,12 +5,16 @@
 #include "WindowSetup.h"
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
+#include "services/ContainerService.h"
 #include "utils/DebugLog.h"
 #include "utils/IconMap.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSslSocket>
+#include <QThreadPool>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -84,7 +88,16 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     debugLine(QStringLiteral("Corvane Launcher %1, configuration %2")
                   .arg(QStringLiteral(CORVANE_VERSION_TEXT), configPath));
 
-    registerIconFonts();
+    // Building the window keeps the GUI thread busy for a while (it starts by
+    // choosing the OpenGL configuration): meanwhile the catalogue is fetched and
+    // read, the fonts are read and, for the version check, the TLS library is
+    // loaded. The home screen's first getContainers() takes the catalogue over.
+    ContainerService::instance().prefetchCatalogue();
+    startRegisteringIconFonts();
+    const bool versionCheck = !appConfig().isLocal;
+    const QString versionScheme = QUrl(appConfig().versionUrl).scheme().toLower();
+    if (versionCheck && versionScheme == QLatin1StringView("https"))
+        QThreadPool::globalInstance()->start([] { QSslSocket::supportsSsl(); });
     QQuickStyle::setStyle(QStringLiteral("Material"));
     launcher.root = std::make_unique<MyApp>();
     setQmlApp(launcher.root.get());
@@ -108,6 +121,8 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
         return 1;
     }
     configureWindows(launcher.window, appConfig());
+    // Whatever the window makes later finds the icon fonts in the database.
+    waitForIconFonts();
     return 0;
 }
 

@@ -72,6 +72,10 @@ public:
     // entries read, in document order. Never fails: a failure gives what was read so far.
     // `done` is not called when `context` is destroyed first.
     void getAll(QObject *context, std::function<void(Catalogue)> done);
+    // Starts getAll's work now, on a thread of its own; the next getAll for the same
+    // address takes the result over instead of asking again. At start-up the download,
+    // or its failure and the fallback, and the reading run while the window is built.
+    void prefetchCatalogue();
     // The published build number, or "-1" on any failure.
     void getBuildnumber(QObject *context, std::function<void(QString)> done);
     // The one HTTP client of the process: the catalogue, the version check and the
@@ -92,6 +96,8 @@ private:
     quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
 
     QNetworkAccessManager *m_network = nullptr;
+    struct Prefetch;
+    std::shared_ptr<Prefetch> m_prefetch;
 };
 
 } // namespace corvane

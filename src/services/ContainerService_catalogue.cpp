@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -190,9 +191,142 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
     return result;
 }
 
+namespace {
+
+using DocumentDone = std::function<void(std::optional<QByteArray> text, QString error)>;
+
+// The catalogue document named by `address` (a web address, or else a local file),
+// handed to `done` on the thread of `context`, which also owns the connections.
+void fetchDocument(QNetworkAccessManager &network, QObject *context, const QString &address,
+                   const DocumentDone &done)
+{
+    const QUrl url(address);
+    if (!url.isValid()) {
+        done(std::nullopt, url.errorString());
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https")) {
+        // Not a web address: the setting names a local file.
+        QString error;
+        auto text = readFile(address, &error);
+        done(std::move(text), error);
+        return;
+    }
+
+    QNetworkReply *reply = network.get(getRequest(url));
+    // Past the limit the download stops: what arrives is no catalogue but a flood.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, context,
+                     [reply, tooLarge](qint64 received, qint64 total) {
+                         if (*tooLarge || std::max(received, total) <= limits::catalogueBytes)
+                             return;
+                         *tooLarge = true;
+                         reply->abort();
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done, tooLarge] {
+        reply->deleteLater();
+        if (*tooLarge) {
+            done(std::nullopt, QStringLiteral("Failed to download"));
+            return;
+        }
+        const QNetworkReply::NetworkError error = reply->error();
+        if (isTransportFailure(error)) {
+            // No usable answer from the web: the catalogue shipped with the launcher.
+            QString readError;
+            auto text = readFile(Assets::path(QStringLiteral("assets/data.json")), &readError);
+            done(std::move(text), readError);
+            return;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            // A redirect chain longer than allowed ends on a 3xx answer: not the catalogue either.
+            if (status.toInt() != 200 || error != QNetworkReply::NoError) {
+                done(std::nullopt, QStringLiteral("Failed to download"));
+                return;
+            }
+            const QByteArray contentType =
+                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            done(bodyAsUtf8(reply->readAll(), contentType), QString());
+            return;
+        }
+        done(std::nullopt, reply->errorString());
+    });
+}
+
+void reportLoadError(const QString &error)
+{
+    if (!error.isEmpty())
+        debugLine(QStringLiteral("Error getting all containers ") + error);
+}
+
+} // namespace
+
+// A catalogue read ahead of the getAll that takes it over.
+struct ContainerService::Prefetch
+{
+    QString address;
+    bool done = false;
+    Catalogue result;
+    std::function<void(Catalogue)> taker;
+};
+
+void ContainerService::prefetchCatalogue()
+{
+    auto prefetch = std::make_shared<Prefetch>();
+    prefetch->address = appConfig().dataUrl;
+    m_prefetch = prefetch;
+    // A thread of its own, with its own event loop and HTTP client: the request,
+    // a failure's fallback and the reading go on while the GUI thread is busy.
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("catalogue prefetch"));
+    auto *worker = new QObject;
+    worker->moveToThread(thread);
+    // Read where it arrived; handed over on the service's thread.
+    const auto read = [this, worker, prefetch](std::optional<QByteArray> text, QString error) {
+        auto result = std::make_shared<Catalogue>();
+        if (text)
+            *result = parseCatalogue(std::string_view(text->constData(), std::size_t(text->size())),
+                                     &error);
+        const auto handOver = [prefetch, result, error] {
+            reportLoadError(error);
+            prefetch->done = true;
+            prefetch->result = std::move(*result);
+            if (prefetch->taker)
+                std::exchange(prefetch->taker, {})(std::move(prefetch->result));
+        };
+        QMetaObject::invokeMethod(this, handOver, Qt::QueuedConnection);
+        worker->deleteLater();
+    };
+    QObject::connect(thread, &QThread::started, worker, [worker, prefetch, read] {
+        auto *network = new QNetworkAccessManager(worker);
+        fetchDocument(*network, worker, prefetch->address, read);
+    });
+    QObject::connect(worker, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
 void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> done)
 {
     QPointer<QObject> guard(context);
+    if (auto prefetch = std::exchange(m_prefetch, {});
+        prefetch && prefetch->address == appConfig().dataUrl) {
+        auto deliver = [guard, done](Catalogue entries) {
+            if (guard)
+                done(std::move(entries));
+        };
+        if (!prefetch->done) {
+            prefetch->taker = deliver;
+            return;
+        }
+        // As a request of its own would: never before this call returns.
+        QMetaObject::invokeMethod(
+            this, [prefetch, deliver] { deliver(std::move(prefetch->result)); },
+            Qt::QueuedConnection);
+        return;
+    }
+
     const auto finish = [this, guard, done](std::optional<QByteArray> text, QString error) {
         // Reading the document is most of a load: it runs beside the window's first
         // frames instead of before them. The result is handed over on this thread.
@@ -205,68 +339,14 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
             QMetaObject::invokeMethod(
                 this,
                 [guard, done, result, error] {
-                    if (!error.isEmpty())
-                        debugLine(QStringLiteral("Error getting all containers ") + error);
+                    reportLoadError(error);
                     if (guard)
                         done(std::move(*result));
                 },
                 Qt::QueuedConnection);
         });
     };
-
-    const QString address = appConfig().dataUrl;
-    const QUrl url(address);
-    if (!url.isValid()) {
-        finish(std::nullopt, url.errorString());
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https")) {
-        // Not a web address: the setting names a local file.
-        QString error;
-        auto text = readFile(address, &error);
-        finish(std::move(text), error);
-        return;
-    }
-
-    QNetworkReply *reply = networkAccess().get(getRequest(url));
-    // Past the limit the download stops: what arrives is no catalogue but a flood.
-    auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, this,
-                     [reply, tooLarge](qint64 received, qint64 total) {
-                         if (*tooLarge || std::max(received, total) <= limits::catalogueBytes)
-                             return;
-                         *tooLarge = true;
-                         reply->abort();
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish, tooLarge] {
-        reply->deleteLater();
-        if (*tooLarge) {
-            finish(std::nullopt, QStringLiteral("Failed to download"));
-            return;
-        }
-        const QNetworkReply::NetworkError error = reply->error();
-        if (isTransportFailure(error)) {
-            // No usable answer from the web: the catalogue shipped with the launcher.
-            QString readError;
-            auto text = readFile(Assets::path(QStringLiteral("assets/data.json")), &readError);
-            finish(std::move(text), readError);
-            return;
-        }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            // A redirect chain longer than allowed ends on a 3xx answer: not the catalogue either.
-            if (status.toInt() != 200 || error != QNetworkReply::NoError) {
-                finish(std::nullopt, QStringLiteral("Failed to download"));
-                return;
-            }
-            const QByteArray contentType =
-                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            finish(bodyAsUtf8(reply->readAll(), contentType), QString());
-            return;
-        }
-        finish(std::nullopt, reply->errorString());
-    });
+    fetchDocument(networkAccess(), this, appConfig().dataUrl, finish);
 }
 
 void ContainerService::getBuildnumber(QObject *context, std::function<void(QString)> done)

@@ -160,6 +160,7 @@ void ContainerService::reset()
     messageListeners.clear();
     connectionListeners.clear();
     connectingListeners.clear();
+    m_prefetch.reset();
 }
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <iterator>
 
 namespace corvane {
@@ -69,10 +70,19 @@ std::array<QString, 4> &registeredFamilies()
     return families;
 }
 
+std::shared_future<bool> &pendingRegistration()
+{
+    static std::shared_future<bool> pending;
+    return pending;
+}
+
 } // namespace
 
 QString IconGlyph::fontFamily() const
 {
+    // A text drawn with the family before its font is in the database would
+    // stay in a fallback font.
+    waitForIconFonts();
     const auto index = std::size_t(style);
     const QString &registered = registeredFamilies()[index];
     return registered.isEmpty() ? QString::fromLatin1(kFonts[index].family) : registered;
@@ -111,6 +121,19 @@ bool registerIconFonts()
         registeredFamilies()[std::size_t(font.style)] = families.constFirst();
     }
     return allLoaded;
+}
+
+void startRegisteringIconFonts()
+{
+    // The font database is thread-safe; its first use also reads the system's
+    // font configuration, which is most of the cost.
+    pendingRegistration() = std::async(std::launch::async, registerIconFonts).share();
+}
+
+bool waitForIconFonts()
+{
+    const std::shared_future<bool> &pending = pendingRegistration();
+    return !pending.valid() || pending.get();
 }
 
 } // namespace corvane

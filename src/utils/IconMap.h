@@ -31,5 +31,11 @@ int size();
 // Adds the four icon fonts of assets/fonts to the application's font database.
 // Call once after the QGuiApplication exists; returns false when a font failed.
 bool registerIconFonts();
+// registerIconFonts() on a thread of its own, so that it runs beside the
+// window's construction. The first fontFamily() waits for it.
+void startRegisteringIconFonts();
+// Waits for startRegisteringIconFonts(); false when a font failed. True when
+// none was started.
+bool waitForIconFonts();
 
 } // namespace corvane

@@ -506,6 +506,52 @@ private slots:
         QCOMPARE(capture.count(kErrorPrefix + "Failed to download"), 1);
     }
 
+    // The start-up prefetch: the next getAll takes its result over, whether it is
+    // still under way or already finished, without asking again; later ones ask anew.
+    void prefetchTakenOverOnce_data()
+    {
+        QTest::addColumn<bool>("settleFirst");
+        QTest::newRow("still under way") << false;
+        QTest::newRow("already finished") << true;
+    }
+
+    void prefetchTakenOverOnce()
+    {
+        QFETCH(bool, settleFirst);
+        const QString path = QStringLiteral("/prefetch-%1.json").arg(int(settleFirst));
+        m_server->routeBody(path, "{\"B\": " + entryJson() + ", \"A\": " + entryJson() + "}",
+                            "application/json");
+        useUrls(m_server->url(path));
+        ContainerService::instance().prefetchCatalogue();
+        if (settleFirst) {
+            QTRY_COMPARE(m_server->hits(path), 1);
+            QTest::qWait(200); // (whichever way it goes, the outcome is the same)
+        }
+        QCOMPARE(names(fetch()), (QStringList{"B", "A"}));
+        QCOMPARE(m_server->hits(path), 1);
+        QCOMPARE(names(fetch()), (QStringList{"B", "A"}));
+        QCOMPARE(m_server->hits(path), 2);
+    }
+
+    // A prefetch for another address than getAll's, or one dropped by a reset, is not used.
+    void prefetchNotTakenOver()
+    {
+        m_server->routeBody("/old.json", "{\"Old\": " + entryJson() + "}", "application/json");
+        m_server->routeBody("/new.json", "{\"New\": " + entryJson() + "}", "application/json");
+        useUrls(m_server->url("/old.json"));
+        ContainerService::instance().prefetchCatalogue();
+        useUrls(m_server->url("/new.json"));
+        QCOMPARE(names(fetch()), QStringList{"New"});
+        QCOMPARE(m_server->hits("/new.json"), 1);
+
+        useUrls(m_server->url("/old.json"));
+        ContainerService::instance().prefetchCatalogue();
+        ContainerService::instance().reset();
+        QCOMPARE(names(fetch()), QStringList{"Old"});
+        // Both prefetches asked, then getAll on its own.
+        QTRY_COMPARE(m_server->hits("/old.json"), 3);
+    }
+
     // A store destroyed while its load is under way is not called back.
     void storeGoneBeforeAnswer()
     {
