@@ -8,6 +8,7 @@
 #include "utils/Limits.h"
 #include "utils/PageMemory.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -304,6 +305,14 @@ void ContainerService::prefetchCatalogue()
     });
     QObject::connect(worker, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // Downloads have no time limit: one still under way when the window closes is
+    // given up, and the thread ends before the process tears down what it uses.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, thread, [thread] {
+            thread->quit();
+            thread->wait();
+        });
+    }
     thread->start();
 }
 

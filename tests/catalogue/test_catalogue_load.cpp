@@ -9,6 +9,8 @@
 #include "utils/IconMap.h"
 #include "utils/Limits.h"
 
+#include <QDir>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -562,6 +564,32 @@ private slots:
         delete store;
         QTRY_COMPARE(m_server->hits("/late.json"), 1);
         QTest::qWait(100);
+    }
+
+    // A prefetch whose server never answers ends with the application's event loop,
+    // before the process tears down what its thread uses. (Last: it quits the loop.)
+    void prefetchEndsWithTheApplication()
+    {
+        const auto prefetchThreads = [] {
+            int count = 0;
+            for (const QFileInfo &task :
+                 QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile comm(task.filePath() + "/comm");
+                if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("catalogue pre"))
+                    ++count;
+            }
+            return count;
+        };
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        useUrls(QStringLiteral("http://127.0.0.1:%1/catalogue.json").arg(silent.serverPort()));
+        ContainerService::instance().prefetchCatalogue();
+        QTRY_VERIFY(silent.hasPendingConnections() || silent.nextPendingConnection());
+        QCOMPARE(prefetchThreads(), 1);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // Ended, not abandoned (the system thread may take a moment to leave the list).
+        QTRY_COMPARE(prefetchThreads(), 0);
     }
 };
 
