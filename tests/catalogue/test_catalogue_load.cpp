@@ -586,7 +586,7 @@ private slots:
         ContainerService::instance().prefetchCatalogue();
         QTRY_VERIFY(silent.hasPendingConnections() || silent.nextPendingConnection());
         QCOMPARE(prefetchThreads(), 1);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         // Ended, not abandoned (the system thread may take a moment to leave the list).
         QTRY_COMPARE(prefetchThreads(), 0);
