@@ -6,7 +6,6 @@
 #include "utils/Assets.h"
 #include "utils/DebugLog.h"
 #include "utils/Limits.h"
-#include "utils/PageMemory.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -135,12 +134,11 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
 {
     Catalogue result;
     error->clear();
-    // The tree is scratch, in blocks that go back to the system with it: in the
-    // worker's malloc arena it would leave megabytes of holes between the
-    // entries' strings for the life of the process.
-    PageMemory pages;
-    json::monotonic_resource memory(std::max<std::size_t>(utf8.size() / 4, 4096), &pages);
-    // The root on the same memory, so that the read tree moves into it.
+    // The first block is large enough for most catalogues' trees at once.
+    json::monotonic_resource memory(std::max<std::size_t>(utf8.size() / 4, 4096));
+    // The root on the same memory, so that the read tree moves into it: a value
+    // keeps its memory resource, and into another one the whole tree would be copied,
+    // leaving thousands of holes between the entries' strings in the worker's arena.
     CatalogueDocument read{json::value(&memory), {}};
     if (!readCatalogueDocument(utf8, &memory, read, error))
         return result;

@@ -3,14 +3,10 @@
 #include "services/ContainerService.h"
 #include "utils/Gzip.h"
 #include "utils/IconMap.h"
-#include "utils/PageMemory.h"
 
 #include <QtTest>
 
-#include <boost/json/monotonic_resource.hpp>
-
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -388,24 +384,6 @@ private slots:
 
     // A catalogue's pictures live in its spool file and come back byte for
     // byte, also while other threads read and the loader still appends.
-    // The parse's scratch memory goes back to the system block by block, whatever
-    // size each block is handed back with.
-    void pageMemoryReturnsEveryBlock()
-    {
-        const auto mappings = [] {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) ? maps.readAll().count('\n') : -1;
-        };
-        const qsizetype before = mappings();
-        for (int round = 0; round < 100; ++round) {
-            PageMemory pages;
-            boost::json::monotonic_resource memory(1024, &pages);
-            for (std::size_t size = 16; size <= 256 * 1024; size *= 2)
-                std::memset(memory.allocate(size, alignof(std::max_align_t)), 0xab, size);
-        }
-        QVERIFY2(mappings() - before < 20, qPrintable(QString::number(mappings() - before)));
-    }
-
     void pictureSpool()
     {
         const auto spool = std::make_shared<PictureSpool>();
