@@ -253,6 +253,15 @@ void fetchDocument(QNetworkAccessManager &network, QObject *context, const QStri
     });
 }
 
+// The fetched document as a catalogue; the text is let go as soon as it is read.
+ContainerService::Catalogue readFetched(std::optional<QByteArray> text, QString *error)
+{
+    if (!text)
+        return {};
+    return ContainerService::parseCatalogue(
+        std::string_view(text->constData(), std::size_t(text->size())), error);
+}
+
 void reportLoadError(const QString &error)
 {
     if (!error.isEmpty())
@@ -283,10 +292,7 @@ void ContainerService::prefetchCatalogue()
     worker->moveToThread(thread);
     // Read where it arrived; handed over on the service's thread.
     const auto read = [this, worker, prefetch](std::optional<QByteArray> text, QString error) {
-        auto result = std::make_shared<Catalogue>();
-        if (text)
-            *result = parseCatalogue(std::string_view(text->constData(), std::size_t(text->size())),
-                                     &error);
+        auto result = std::make_shared<Catalogue>(readFetched(std::move(text), &error));
         const auto handOver = [prefetch, result, error] {
             reportLoadError(error);
             prefetch->done = true;
@@ -338,11 +344,7 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
         // Reading the document is most of a load: it runs beside the window's first
         // frames instead of before them. The result is handed over on this thread.
         QThreadPool::globalInstance()->start([this, guard, done, text, error]() mutable {
-            auto result = std::make_shared<Catalogue>();
-            if (text)
-                *result = parseCatalogue(
-                    std::string_view(text->constData(), std::size_t(text->size())), &error);
-            text.reset();
+            auto result = std::make_shared<Catalogue>(readFetched(std::move(text), &error));
             QMetaObject::invokeMethod(
                 this,
                 [guard, done, result, error] {

@@ -46,9 +46,11 @@ private:
 class ContainerImageProvider : public QQuickAsyncImageProvider
 {
 public:
-    // About a window's worth of cards' pictures at their shown size: scrolling
-    // back a little finds them here, further back decodes again.
-    static constexpr qint64 kCacheBytes = 3 * 1024 * 1024;
+    // A handful of cards' pictures at their shown size (a card's is about
+    // 140 KB). The cards on screen and in the grid's buffer hold their own
+    // pictures; this only spares decoding again when a card is made anew for a
+    // picture it has just shown. Decoding one takes well under a frame.
+    static constexpr qint64 kCacheBytes = 1 * 1024 * 1024;
 
     explicit ContainerImageProvider(ContainerProvider *store, qint64 cacheBytes = kCacheBytes);
     ~ContainerImageProvider() override;
