@@ -350,8 +350,14 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
         // bench/run.sh: a keystroke to its frame, then a frame of the unchanged
-        // window, in turns; medians of both.
-        std::vector<double> keys, frames;
+        // window, then the unchanged window drawn whole, in turns; medians of
+        // all three. The renderer redraws only what changed, so the second is
+        // nearly empty; the window's colour, hidden behind its background,
+        // differs by one step in the third, which makes the whole window dirty.
+        const QColor colour = fixture.window->color();
+        QColor shifted = colour;
+        shifted.setBlue(colour.blue() > 0 ? colour.blue() - 1 : 1);
+        std::vector<double> keys, frames, redraws;
         const int all = fixture.grid->property("count").toInt();
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
@@ -366,11 +372,17 @@ int main(int argc, char **argv)
             clock.restart();
             waitForFrame(fixture.window);
             frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            fixture.window->setColor(r % 2 ? colour : shifted);
+            waitForFrame(fixture.window);
+            redraws.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
+        fixture.window->setColor(colour);
         std::sort(keys.begin(), keys.end());
         std::sort(frames.begin(), frames.end());
-        std::printf("keystroke_ms %.3f\nframe_ms %.3f\n", keys[keys.size() / 2],
-                    frames[frames.size() / 2]);
+        std::sort(redraws.begin(), redraws.end());
+        std::printf("keystroke_ms %.3f\nframe_ms %.3f\nredraw_ms %.3f\n", keys[keys.size() / 2],
+                    frames[frames.size() / 2], redraws[redraws.size() / 2]);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -74,9 +74,15 @@ Page {
     background: Rectangle { color: Theme.primaryWhite }
 
     header: ToolBar {
+        id: toolBar
         height: screen.dense ? 64 : 112
         Material.background: Theme.primaryWhite
         Material.elevation: 2
+        background: ElevatedBackground {
+            color: toolBar.Material.toolBarColor
+            elevation: toolBar.Material.elevation
+            fullWidth: true
+        }
         Image {
             anchors.left: parent.left
             anchors.leftMargin: 16

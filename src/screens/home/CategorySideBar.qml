@@ -36,6 +36,11 @@ Pane {
     padding: 0
     Material.background: Theme.primaryWhite
     Material.elevation: 1
+    background: ElevatedBackground {
+        color: sideBar.Material.backgroundColor
+        radius: 2
+        elevation: sideBar.Material.elevation
+    }
 
     ListView {
         id: list

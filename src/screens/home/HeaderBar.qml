@@ -22,6 +22,11 @@ ToolBar {
     height: dense ? 64 : 112
     Material.background: Theme.primaryWhite
     Material.elevation: 2
+    background: ElevatedBackground {
+        color: header.Material.toolBarColor
+        elevation: header.Material.elevation
+        fullWidth: true
+    }
 
     RowLayout {
         anchors.fill: parent

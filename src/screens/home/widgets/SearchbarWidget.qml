@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Corvane
 
 // The filter strip under the status line: "Clear All", the name search and the
@@ -72,6 +73,29 @@ Rectangle {
             Material.background: Theme.primaryBlue
             Material.foreground: Theme.primaryWhite
             Material.elevation: 0
+            // The style's background, without its layer: at no elevation the
+            // layer only costs an offscreen pass and, with the software
+            // renderer, a redraw on every frame.
+            background: Rectangle {
+                // Whole pixels, as the layer drew it: no half-blended edge.
+                width: Math.ceil(clearAll.width)
+                height: Math.ceil(clearAll.height)
+                implicitWidth: 64
+                implicitHeight: clearAll.Material.buttonHeight
+                radius: 2
+                color: clearAll.enabled ? clearAll.Material.buttonColor
+                                        : clearAll.Material.buttonDisabledColor
+
+                Ripple {
+                    clipRadius: 2
+                    width: parent.width
+                    height: parent.height
+                    pressed: clearAll.pressed
+                    anchor: clearAll
+                    active: enabled && (clearAll.down || clearAll.visualFocus || clearAll.hovered)
+                    color: clearAll.Material.rippleColor
+                }
+            }
             KeyNavigation.tab: search
             KeyNavigation.backtab: availabilitySelect
             Accessible.name: text
