@@ -15,6 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 bench/make_catalogue.py build/dev/bin/assets "$work/big" 2000
 python3 bench/make_catalogue.py build/dev/bin/assets "$work/empty" 0
+python3 bench/make_catalogue.py build/dev/bin/assets "$work/few" 20
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -37,6 +38,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     for i in 1 2 3; do
         "$bin/bench_memory" "$work/big/assets" 2>/dev/null | sed "s/^/memory_big_/"
         "$bin/bench_memory" "$work/empty/assets" 2>/dev/null | sed "s/^/memory_empty_/"
+        "$bin/bench_memory" "$work/few/assets" 2>/dev/null | sed "s/^/memory_few_/"
     done' bash "$rounds" "$work" "$bin"
 for i in 1 2 3; do
     QT_QPA_PLATFORM=offscreen "$bin/bench_home_search" --interleaved 100 2>/dev/null
@@ -71,6 +73,9 @@ row("Same with 2,000 entries", f"{a:.0f} ms", f"{b:.0f} ms (Material window)", f
 rss = (med("memory_big_rss_kb") - med("memory_empty_rss_kb")) * 1024
 pictures = med("memory_big_picture_bytes")
 row("RSS, 2,000 entries scrolled once, minus an empty catalogue", f"{rss / 1e6:.1f} MB", f"{pictures / 1e6:.1f} MB (decoded pictures)", f"{rss / pictures:.2f} ×", "≤ 1.3 ×", rss / pictures <= 1.3)
+# What showing cards at all costs, whatever the catalogue's size.
+few = (med("memory_few_rss_kb") - med("memory_empty_rss_kb")) * 1024
+row("  same with 20 entries", f"{few / 1e6:.1f} MB", f"{med('memory_few_picture_bytes') / 1e6:.2f} MB (decoded pictures)", "", "(information)", True)
 a, b = med("keystroke_ms"), med("frame_ms")
 row("Keystroke to the next frame, 2,000 entries (offscreen)", f"{a:.2f} ms", f"{b:.2f} ms (unchanged frame)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
 c = med("redraw_ms")
