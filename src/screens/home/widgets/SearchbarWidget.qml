@@ -77,7 +77,8 @@ Rectangle {
             // layer only costs an offscreen pass and, with the software
             // renderer, a redraw on every frame.
             background: Rectangle {
-                // Whole pixels, as the layer drew it: no half-blended edge.
+                // On whole pixels, as the layer drew it: no half-blended edges.
+                x: Math.round(clearAll.x) - clearAll.x
                 width: Math.ceil(clearAll.width)
                 height: Math.ceil(clearAll.height)
                 implicitWidth: 64
