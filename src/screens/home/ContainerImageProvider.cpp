@@ -4,9 +4,14 @@
 #include "providers/ContainerProvider.h"
 #include "providers/PictureIndex.h"
 
+#include <QMutexLocker>
 #include <QQuickTextureFactory>
+#include <QQuickWindow>
 #include <QRunnable>
+#include <QSGTexture>
 #include <QUrl>
+
+#include <utility>
 
 namespace corvane {
 
@@ -42,6 +47,68 @@ qint64 PictureCache::bytes() const
 
 namespace {
 
+// The picture decoded (scaled down to `size` when that is valid), in the
+// format the scene graph uploads, so a texture takes these pixels as they are.
+QImage decodePicture(const StoredPicture &picture, QSize size)
+{
+    if (picture.isEmpty())
+        return {};
+    QImage image = QImage::fromData(inflatePicture(picture.bytes()));
+    if (image.isNull())
+        return {};
+    if (size.isValid() && !size.isEmpty() &&
+        (size.width() < image.width() || size.height() < image.height()))
+        image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+// Gives its pixels to the scene graph's texture and then lets go of them: a
+// shown picture is kept once, by its texture. Should the scene graph want the
+// pixels again (it let its textures go), they are decoded anew.
+class PictureTextureFactory : public QQuickTextureFactory
+{
+public:
+    PictureTextureFactory(QImage image, StoredPicture picture, QSize requestedSize)
+        : m_size(image.size()), m_bytes(int(image.sizeInBytes())), m_picture(std::move(picture)),
+          m_requestedSize(requestedSize), m_image(std::move(image))
+    {
+    }
+
+    QSGTexture *createTexture(QQuickWindow *window) const override
+    {
+        QImage image;
+        {
+            const QMutexLocker lock(&m_mutex);
+            image = std::exchange(m_image, QImage());
+        }
+        if (image.isNull())
+            image = decodePicture(m_picture, m_requestedSize);
+        return window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
+    }
+
+    QSize textureSize() const override { return m_size; }
+    int textureByteCount() const override { return m_bytes; }
+
+    QImage image() const override
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!m_image.isNull())
+                return m_image;
+        }
+        return decodePicture(m_picture, m_requestedSize);
+    }
+
+private:
+    const QSize m_size;
+    const int m_bytes;
+    const StoredPicture m_picture;
+    const QSize m_requestedSize;
+    mutable QMutex m_mutex;
+    mutable QImage m_image;
+};
+
 // Decodes on a worker; hands the image to its response through a queued
 // signal, which Qt drops when the engine has already let go of the response.
 class PictureJob : public QObject, public QRunnable
@@ -64,19 +131,8 @@ public:
                                       QString::number(m_requestedSize.height())
                                 : m_name;
         QImage image = m_cache->find(key, m_picture);
-        if (image.isNull() && !m_picture.isEmpty()) {
-            image = QImage::fromData(inflatePicture(m_picture.bytes()));
-            if (!image.isNull() && key != m_name &&
-                (m_requestedSize.width() < image.width() ||
-                 m_requestedSize.height() < image.height()))
-                image =
-                    image.scaled(m_requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            // In the format the scene graph uploads, so the texture shares these
-            // pixels instead of keeping a converted copy beside the cached ones.
-            if (!image.isNull())
-                image = image.convertToFormat(image.hasAlphaChannel()
-                                                  ? QImage::Format_ARGB32_Premultiplied
-                                                  : QImage::Format_RGB32);
+        if (image.isNull()) {
+            image = decodePicture(m_picture, m_requestedSize);
             if (!image.isNull())
                 m_cache->insert(key, m_picture, image);
         }
@@ -99,7 +155,7 @@ class PictureResponse : public QQuickImageResponse
 public:
     PictureResponse(const QString &name, StoredPicture picture, QSize requestedSize,
                     std::shared_ptr<PictureCache> cache, QThreadPool &workers)
-        : m_name(name)
+        : m_name(name), m_picture(picture), m_requestedSize(requestedSize)
     {
         auto *job = new PictureJob(name, std::move(picture), requestedSize, std::move(cache));
         connect(job, &PictureJob::done, this, &PictureResponse::deliver, Qt::QueuedConnection);
@@ -108,7 +164,8 @@ public:
 
     QQuickTextureFactory *textureFactory() const override
     {
-        return m_image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_image);
+        return m_image.isNull() ? nullptr
+                                : new PictureTextureFactory(m_image, m_picture, m_requestedSize);
     }
 
     // No picture, or one that does not decode: the card shows the placeholder.
@@ -125,6 +182,8 @@ private:
     }
 
     QString m_name;
+    StoredPicture m_picture;
+    QSize m_requestedSize;
     QImage m_image;
 };
 

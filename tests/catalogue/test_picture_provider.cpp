@@ -1,0 +1,115 @@
+#include "CatalogueFixtures.h"
+#include "home/ContainerImageProvider.h"
+#include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+
+#include <QBuffer>
+#include <QQuickImageResponse>
+#include <QQuickTextureFactory>
+#include <QQuickWindow>
+#include <QSGTexture>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+QImage pattern()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    }
+    return image;
+}
+
+QByteArray png(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+} // namespace
+
+// What the image provider hands to the scene graph for a card's picture.
+class TestPictureProvider : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The textures are made by a real window's scene graph.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(64, 64);
+        m_window->show();
+        QTRY_VERIFY(m_window->isSceneGraphInitialized());
+
+        boost::json::object entry = fixtures::minimalEntry();
+        entry["picture"] = fixtures::pictureText(png(pattern()));
+        QString error;
+        m_store.setCatalogue(ContainerService::parseCatalogue(
+            fixtures::text(boost::json::object{{"pattern", entry}}), &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void cleanupTestCase() { m_window.reset(); }
+
+    // The texture gets the pixels; the factory keeps no copy of them beside
+    // it, and still has the same picture to give when asked again.
+    void factoryLetsGoOfItsPixels()
+    {
+        ContainerImageProvider provider(&m_store, 0); // no cache holding a copy
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(QStringLiteral("pattern"), QSize(32, 32)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait());
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY(factory);
+        QCOMPARE(factory->textureSize(), QSize(32, 24));
+        QCOMPARE(factory->textureByteCount(), 32 * 24 * 4);
+
+        const QImage shown = factory->image();
+        const QImage expected =
+            pattern().scaled(32, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(shown, expected);
+
+        std::unique_ptr<QSGTexture> texture(factory->createTexture(m_window.get()));
+        QVERIFY(texture);
+        QCOMPARE(texture->textureSize(), QSize(32, 24));
+        // Decoded again: the same picture, not the pixels the texture took.
+        const QImage again = factory->image();
+        QCOMPARE(again, expected);
+        QVERIFY(again.cacheKey() != shown.cacheKey());
+
+        // A scene graph that let its textures go makes them anew.
+        std::unique_ptr<QSGTexture> remade(factory->createTexture(m_window.get()));
+        QVERIFY(remade);
+        QCOMPARE(remade->textureSize(), QSize(32, 24));
+    }
+
+    void unknownPictureHasNoFactory()
+    {
+        ContainerImageProvider provider(&m_store);
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(QStringLiteral("nothing"), QSize(32, 32)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait());
+        QVERIFY(!response->textureFactory());
+        QVERIFY(!response->errorString().isEmpty());
+    }
+
+private:
+    ContainerProvider m_store;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+QTEST_MAIN(TestPictureProvider)
+#include "test_picture_provider.moc"
