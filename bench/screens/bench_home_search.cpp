@@ -262,20 +262,24 @@ int main(int argc, char **argv)
             fixture.window, &QQuickWindow::afterRendering, fixture.window,
             [&] { marks[2] = clock.nsecsElapsed(); }, Qt::DirectConnection);
         // Cards made anew per keystroke (not reused): a card is a child of
-        // the grid's content item with a "strip".
-        const auto cards = [&] {
-            QSet<QQuickItem *> found;
+        // the grid's content item with a "strip"; every card seen is tagged,
+        // so a new card at a destroyed one's address still counts.
+        const auto cardsMade = [&] {
+            int made = 0;
             auto *content = fixture.grid->property("contentItem").value<QQuickItem *>();
             for (QQuickItem *child : content->childItems()) {
-                if (child->property("strip").isValid())
-                    found.insert(child);
+                if (child->property("strip").isValid() && !child->property("benchSeen").isValid()) {
+                    child->setProperty("benchSeen", true);
+                    ++made;
+                }
             }
-            return found;
+            return made;
         };
+        cardsMade();
         std::vector<double> created[2], polishBy[2];
+        int madeInAll = 0;
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
-            const QSet<QQuickItem *> before = cards();
             // Under callgrind (--collect-atstart=no) only the keystrokes count.
             CALLGRIND_TOGGLE_COLLECT;
             clock.start();
@@ -290,7 +294,9 @@ int main(int argc, char **argv)
             sync.push_back((marks[1] - marks[0]) / 1e6);
             render.push_back((marks[2] - marks[1]) / 1e6);
             swap.push_back((swapped - marks[2]) / 1e6);
-            created[typed].push_back(double((cards() - before).size()));
+            const int made = cardsMade();
+            madeInAll += made;
+            created[typed].push_back(double(made));
             polishBy[typed].push_back(polish.back());
             typed = !typed;
             clock.start();
@@ -309,6 +315,7 @@ int main(int argc, char **argv)
                     med(created[1]));
         std::printf("polish_typing %.3f\npolish_erasing %.3f\n", med(polishBy[0]),
                     med(polishBy[1]));
+        std::printf("cards_made_in_all %d\n", madeInAll);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--scroll") == 0) {

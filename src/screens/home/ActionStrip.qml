@@ -64,30 +64,13 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
 
-        // Only a strip of an entry being installed pays for the spinner.
+        // The spinner of an entry being installed, else the mark of a new
+        // release: made only for a strip that shows one, most strips show neither.
         Loader {
-            active: strip.mode === "installing"
+            active: strip.mode === "installing" || strip.isNewRelease
             visible: active
-            width: 20
-            height: 20
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: BusyIndicator {
-                running: true
-                padding: 0
-                Material.accent: Theme.primaryWhite
-            }
-        }
-        MaterialIcon {
-            name: "new_releases_rounded"
-            // Only an icon that shows pays for laying out its glyph.
-            text: strip.mode !== "installing" && strip.isNewRelease ? glyph.text : ""
-            visible: text !== ""
-            size: 20
-            color: Theme.primaryPink
-            anchors.verticalCenter: parent.verticalCenter
-            Accessible.ignored: strip.hidden
-            Accessible.role: Accessible.Graphic
-            Accessible.name: "New"
+            sourceComponent: strip.mode === "installing" ? spinner : newMark
         }
         Text {
             text: strip.label
@@ -99,6 +82,28 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             Accessible.ignored: strip.hidden
+        }
+    }
+
+    Component {
+        id: spinner
+        BusyIndicator {
+            width: 20
+            height: 20
+            running: true
+            padding: 0
+            Material.accent: Theme.primaryWhite
+        }
+    }
+    Component {
+        id: newMark
+        MaterialIcon {
+            name: "new_releases_rounded"
+            size: 20
+            color: Theme.primaryPink
+            Accessible.ignored: strip.hidden
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "New"
         }
     }
 

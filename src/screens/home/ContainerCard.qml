@@ -161,45 +161,51 @@ FocusScope {
             }
         }
 
-        Column {
-            anchors.top: pictureArea.bottom
-            anchors.topMargin: 8
-            // From the card's width, not anchors: anchors apply only once the
-            // frame is complete, after the texts were laid out, so a new card
-            // would lay out both texts twice (first wrapping at zero width).
+        // Placed by hand rather than in a Column, which would place them again
+        // on every change of either. Their width from the card's, not anchors:
+        // anchors apply only once the frame is complete, after the texts were
+        // laid out, so a new card would lay out both texts twice (first
+        // wrapping at zero width).
+        // Text, not Label: a Label's style and font lookup cost a card more
+        // than its layout. Roboto is the font Material gives its Labels.
+        Text {
+            id: nameText
             x: 10
+            y: pictureArea.height + 8
             width: card.width - 2 * (frame.anchors.margins + x)
-            spacing: 4
-
-            Label {
-                width: parent.width
-                Accessible.ignored: card.retired
-                text: card.name
-                textFormat: Text.PlainText
-                font.pixelSize: 16
-                font.bold: true
-                color: Theme.tertiaryBlack
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Label {
-                width: parent.width
-                Accessible.ignored: card.retired
-                // An entry without a summary keeps an empty line.
-                text: card.summary
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                color: Theme.secondaryDark
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                elide: Text.ElideRight
-                maximumLineCount: 2
-                // Two lines always, so every strip sits at the same height. From
-                // the pixel size asked for, not fontInfo: fontInfo changes while the
-                // text is first laid out, and the new height would lay it out again.
-                height: 2 * Math.ceil(font.pixelSize * 1.3)
-            }
+            // A Label names itself after its text; a Text needs telling.
+            Accessible.name: text
+            Accessible.ignored: card.retired
+            text: card.name
+            textFormat: Text.PlainText
+            font.family: "Roboto"
+            font.pixelSize: 16
+            font.bold: true
+            color: Theme.tertiaryBlack
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Text {
+            x: nameText.x
+            y: nameText.y + nameText.height + 4
+            width: nameText.width
+            Accessible.name: text
+            Accessible.ignored: card.retired
+            // An entry without a summary keeps an empty line.
+            text: card.summary
+            textFormat: Text.PlainText
+            font.family: "Roboto"
+            font.pixelSize: 13
+            color: Theme.secondaryDark
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            elide: Text.ElideRight
+            maximumLineCount: 2
+            // Two lines always, so every strip sits at the same height. From
+            // the pixel size asked for, not fontInfo: fontInfo changes while the
+            // text is first laid out, and the new height would lay it out again.
+            height: 2 * Math.ceil(font.pixelSize * 1.3)
         }
 
         ActionStrip {
