@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import QtQuick.Controls.Material
 import Corvane
 
 // The palette comes from the launch configuration; screens name colours here only.
@@ -25,6 +26,11 @@ QtObject {
     readonly property color errorRed: "#F44336"
     // Controls without an action (installed, unknown entries), readable on the palette's greys.
     readonly property color inactiveGrey: "#707070"
+
+    // The family Material gives its labels (Roboto where it is installed), for
+    // plain Text items that should read like a Label.
+    readonly property string labelFamily: labelProbe.font.family
+    readonly property Label labelProbe: Label {}
 
     // Asset paths as image sources.
     function assetUrl(path) { return "file://" + AppConfig.assetRoot + "/" + String(path).replace(/^assets\//, "") }

@@ -167,7 +167,7 @@ FocusScope {
         // laid out, so a new card would lay out both texts twice (first
         // wrapping at zero width).
         // Text, not Label: a Label's style and font lookup cost a card more
-        // than its layout. Roboto is the font Material gives its Labels.
+        // than its layout.
         Text {
             id: nameText
             x: 10
@@ -178,7 +178,7 @@ FocusScope {
             Accessible.ignored: card.retired
             text: card.name
             textFormat: Text.PlainText
-            font.family: "Roboto"
+            font.family: Theme.labelFamily
             font.pixelSize: 16
             font.bold: true
             color: Theme.tertiaryBlack
@@ -195,7 +195,7 @@ FocusScope {
             // An entry without a summary keeps an empty line.
             text: card.summary
             textFormat: Text.PlainText
-            font.family: "Roboto"
+            font.family: Theme.labelFamily
             font.pixelSize: 13
             color: Theme.secondaryDark
             horizontalAlignment: Text.AlignHCenter
