@@ -7,6 +7,7 @@ Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 int main(int argc, char *argv[])
 {
+    corvane::useOneMallocArena();
     if (const auto answered = corvane::handleCommandLine(argc, argv))
         return *answered;
     QGuiApplication app(argc, argv);

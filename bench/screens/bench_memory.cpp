@@ -68,6 +68,7 @@ int loadingImages(QQuickItem *item)
 
 int main(int argc, char *argv[])
 {
+    useOneMallocArena();
     QGuiApplication app(argc, argv);
     if (argc > 1)
         Assets::setRoot(QString::fromLocal8Bit(argv[1]));

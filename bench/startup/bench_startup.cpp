@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
     };
     for (int i = 1; i < argc; ++i)
         trace = trace || std::strcmp(argv[i], "--trace") == 0;
+    corvane::useOneMallocArena();
     mark("main");
     QGuiApplication app(argc, argv);
     mark("application");

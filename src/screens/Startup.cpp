@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace corvane {
 
 Launcher::Launcher() = default;
@@ -47,6 +51,13 @@ const char helpText[] =
     "The first line the launcher prints names the file in use.\n";
 
 } // namespace
+
+void useOneMallocArena()
+{
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 std::optional<int> handleCommandLine(int argc, char *argv[])
 {
