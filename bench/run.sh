@@ -78,6 +78,8 @@ few = (med("memory_few_rss_kb") - med("memory_empty_rss_kb")) * 1024
 row("  same with 20 entries", f"{few / 1e6:.1f} MB", f"{med('memory_few_picture_bytes') / 1e6:.2f} MB (decoded pictures)", "", "(information)", True)
 a, b = med("keystroke_ms"), med("frame_ms")
 row("Keystroke to the next frame, 2,000 entries (offscreen)", f"{a:.2f} ms", f"{b:.2f} ms (unchanged frame)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
+t, e = med("keystroke_typing_ms"), med("keystroke_erasing_ms")
+row("  typing / erasing apart", f"{t:.2f} / {e:.2f} ms", f"{b:.2f} ms (unchanged frame)", f"{t / b:.2f} / {e / b:.2f} ×", "(information)", True)
 c = med("redraw_ms")
 row("  same, against the unchanged window drawn whole", f"{a:.2f} ms", f"{c:.2f} ms (whole window)", f"{a / c:.2f} ×", "(information)", True)
 a, b = med("message_2000_ms"), med("message_4000_ms")

@@ -118,6 +118,25 @@ void waitForFrame(QQuickWindow *window)
     loop.exec();
 }
 
+// Runs events until the window has drawn no frame for a while (bounded), so
+// that the next measurement does not start with a frame already scheduled:
+// a frame that follows a keystroke (a picture arriving, say) starts the
+// platform's update timer early and would look cheaper than it is.
+void waitUntilIdle(QQuickWindow *window)
+{
+    for (int round = 0; round < 100; ++round) {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+        QEventLoop loop;
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(counting);
+        if (frames == 0)
+            return;
+    }
+}
+
 void BM_KeystrokeToGrid(benchmark::State &state)
 {
     Fixture &f = *g_fixture;
@@ -240,7 +259,10 @@ int main(int argc, char **argv)
         return 1;
     store->applyFilters();
     fixture.window->requestActivate();
-    QTest::qWaitForWindowActive(fixture.window);
+    // Key clicks go to the window's focus item whether or not the platform
+    // reports the window active.
+    if (!QTest::qWaitForWindowActive(fixture.window))
+        std::fprintf(stderr, "the window did not become active\n");
     fixture.search->forceActiveFocus();
     waitForFrame(fixture.window);
     std::fprintf(stderr, "grid shows %d of %d entries\n", fixture.grid->property("count").toInt(),
@@ -357,39 +379,48 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--interleaved") == 0) {
         // bench/run.sh: a keystroke to its frame, then a frame of the unchanged
-        // window, then the unchanged window drawn whole, in turns; medians of
-        // all three. The renderer redraws only what changed, so the second is
-        // nearly empty; the window's colour, hidden behind its background,
+        // window, then the unchanged window drawn whole, in turns, each from
+        // an idle window; medians of all three, and of typing and erasing
+        // apart. The renderer redraws only what changed, so the second draws
+        // nearly nothing; the window's colour, hidden behind its background,
         // differs by one step in the third, which makes the whole window dirty.
+        // All three wait for the platform's update timer, as any frame does.
         const QColor colour = fixture.window->color();
         QColor shifted = colour;
         shifted.setBlue(colour.blue() > 0 ? colour.blue() - 1 : 1);
-        std::vector<double> keys, frames, redraws;
+        std::vector<double> keys, keysBy[2], frames, redraws;
         const int all = fixture.grid->property("count").toInt();
         bool typed = false;
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
+            waitUntilIdle(fixture.window);
             QElapsedTimer clock;
             clock.start();
             QTest::keyClick(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7);
             waitForFrame(fixture.window);
             keys.push_back(double(clock.nsecsElapsed()) / 1e6);
+            keysBy[typed].push_back(keys.back());
             typed = !typed;
             if (typed == (fixture.grid->property("count").toInt() == all))
                 return 2;
+            waitUntilIdle(fixture.window);
             clock.restart();
             waitForFrame(fixture.window);
             frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+            waitUntilIdle(fixture.window);
             clock.restart();
             fixture.window->setColor(r % 2 ? colour : shifted);
             waitForFrame(fixture.window);
             redraws.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         fixture.window->setColor(colour);
-        std::sort(keys.begin(), keys.end());
-        std::sort(frames.begin(), frames.end());
-        std::sort(redraws.begin(), redraws.end());
-        std::printf("keystroke_ms %.3f\nframe_ms %.3f\nredraw_ms %.3f\n", keys[keys.size() / 2],
-                    frames[frames.size() / 2], redraws[redraws.size() / 2]);
+        std::printf("keystroke_ms %.3f\nkeystroke_typing_ms %.3f\nkeystroke_erasing_ms %.3f\n"
+                    "frame_ms %.3f\nredraw_ms %.3f\n",
+                    median(keys), median(keysBy[0]), median(keysBy[1]), median(frames),
+                    median(redraws));
         return 0;
     }
     benchmark::Initialize(&argc, argv);
