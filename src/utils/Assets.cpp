@@ -30,7 +30,8 @@ QString Assets::root()
 
 void Assets::setRoot(const QString &dir)
 {
-    overrideRoot() = dir;
+    // Absolute, as the screens make file URLs of it.
+    overrideRoot() = dir.isEmpty() ? dir : QDir(dir).absolutePath();
 }
 
 QString Assets::path(const QString &assetPath)

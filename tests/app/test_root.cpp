@@ -8,6 +8,7 @@
 #include "utils/Durations.h"
 #include "utils/UserEvent.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -29,6 +30,16 @@ private slots:
     {
         durations::inactivityTimeout = 400ms;
         Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+    }
+
+    // The screens make file URLs of the asset root, so a relative one is
+    // taken from the current directory at once.
+    void relativeAssetRootBecomesAbsolute()
+    {
+        Assets::setRoot(QStringLiteral("bundle/assets"));
+        const QString logo = Assets::path(QStringLiteral("assets/logo.png"));
+        Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
+        QCOMPARE(logo, QDir::current().absoluteFilePath(QStringLiteral("bundle/assets/logo.png")));
     }
 
     void localModeExitsWithZeroWhenIdle()
