@@ -22,11 +22,11 @@ Page {
 
     function openDetail(name) {
         Store.selectedContainerName = name
-        StackView.view.push(detailScreen)
+        StackView.view.push(screen.detailScreen)
     }
     function openCart() {
         Store.refreshCart()
-        StackView.view.push(cartScreen)
+        StackView.view.push(screen.cartScreen)
     }
     function openHelp() {
         if (AppConfig.isLocal)
@@ -41,8 +41,10 @@ Page {
             Store.checkForUpdate()
     }
 
-    Component { id: detailScreen; ContainerDetailScreen {} }
-    Component { id: cartScreen; CartScreen {} }
+    // By address, not as components: the home screen then starts without
+    // loading the types of screens it may never open.
+    readonly property url detailScreen: Qt.resolvedUrl("../detail/ContainerDetailScreen.qml")
+    readonly property url cartScreen: Qt.resolvedUrl("../cart/CartScreen.qml")
 
     background: Rectangle { color: Theme.primaryWhite }
 
