@@ -8,17 +8,22 @@ Item {
     id: host
 
     readonly property alias errorBar: errorBar
-    readonly property alias unsupportedImageDialog: unsupportedImageDialog
+    // Made when first asked for: its texts and fonts would only delay the
+    // first frame of a window that may never show it.
+    property var unsupportedImageDialog: null
     readonly property alias sideNavNotice: sideNavNotice
 
     DeviceErrorBar { id: errorBar }
-    UnsupportedImageDialog { id: unsupportedImageDialog }
     SideNavNotice { id: sideNavNotice }
 
     Connections {
         target: Store
         function onErrorsToShow(lines) { errorBar.show(lines) }
-        function onErrorDialogRequested() { unsupportedImageDialog.open() }
+        function onErrorDialogRequested() {
+            if (!host.unsupportedImageDialog)
+                host.unsupportedImageDialog = Qt.createComponent("UnsupportedImageDialog.qml").createObject(host)
+            host.unsupportedImageDialog.open()
+        }
         function onSideNavMessage(text) { sideNavNotice.show(text) }
     }
 
