@@ -27,12 +27,17 @@ QImage pattern()
     return image;
 }
 
-QByteArray png(const QImage &image)
+QByteArray encoded(const QImage &image, const char *format)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return buffer.data();
+}
+
+QByteArray png(const QImage &image)
+{
+    return encoded(image, "PNG");
 }
 
 } // namespace
@@ -93,6 +98,55 @@ private slots:
         std::unique_ptr<QSGTexture> remade(factory->createTexture(m_window.get()));
         QVERIFY(remade);
         QCOMPARE(remade->textureSize(), QSize(32, 24));
+    }
+
+    // A catalogue picture in any format Qt reads is shown; one that is broken
+    // or no picture at all gives no texture rather than a blank one.
+    void decodesEachFormat_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("tolerance"); // per channel, for lossy formats
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("png") << png(pattern()) << 0 << true;
+        QTest::newRow("jpeg") << encoded(pattern(), "JPEG") << 24 << true;
+        QTest::newRow("bmp") << encoded(pattern(), "BMP") << 0 << true;
+        QTest::newRow("png signature, broken body")
+            << QByteArray(png(pattern()).left(40) + QByteArray(64, 'x')) << 0 << false;
+        QTest::newRow("not a picture") << QByteArray("plain text, not a picture") << 0 << false;
+    }
+    void decodesEachFormat()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, tolerance);
+        QFETCH(bool, decodes);
+        boost::json::object entry = fixtures::minimalEntry();
+        entry["picture"] = fixtures::pictureText(bytes);
+        QString error;
+        ContainerProvider store;
+        store.setCatalogue(ContainerService::parseCatalogue(
+            fixtures::text(boost::json::object{{"picture", entry}}), &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        ContainerImageProvider provider(&store, 0);
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(QStringLiteral("picture"), QSize(64, 48)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait());
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QCOMPARE(bool(factory), decodes);
+        if (!decodes)
+            return;
+        const QImage shown = factory->image();
+        const QImage expected = pattern();
+        QCOMPARE(shown.size(), expected.size());
+        for (const QPoint at : {QPoint(0, 0), QPoint(31, 23), QPoint(63, 47)}) {
+            const QRgb got = shown.pixel(at);
+            const QRgb want = expected.pixel(at);
+            QVERIFY2(qAbs(qRed(got) - qRed(want)) <= tolerance &&
+                         qAbs(qGreen(got) - qGreen(want)) <= tolerance &&
+                         qAbs(qBlue(got) - qBlue(want)) <= tolerance,
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(at.x()).arg(at.y())));
+        }
     }
 
     void unknownPictureHasNoFactory()
