@@ -37,10 +37,16 @@ ApplicationWindow {
         id: freshHome
         HomeScreen {}
     }
-    AdditionalLicenseDialog {
-        id: licenseDialog
-        objectName: "licenseDialog"
-        onAnswered: accepted => Store.answerAdditionalLicense(accepted)
+    // Made on the first request, from its file: with the window, its texts and
+    // fonts would only delay the first frame.
+    property var licenseDialog: null
+    function showLicenseDialog(terms) {
+        if (!licenseDialog) {
+            licenseDialog = Qt.createComponent("cart/AdditionalLicenseDialog.qml")
+                .createObject(window.contentItem, { objectName: "licenseDialog" })
+            licenseDialog.answered.connect(accepted => Store.answerAdditionalLicense(accepted))
+        }
+        licenseDialog.show(terms)
     }
     CartNotice {
         id: cartNotice
@@ -48,7 +54,7 @@ ApplicationWindow {
     }
     Connections {
         target: Store
-        function onAdditionalLicenseRequested(terms) { licenseDialog.show(terms) }
+        function onAdditionalLicenseRequested(terms) { window.showLicenseDialog(terms) }
         function onInfoMsgShown(text) { cartNotice.showInfo(text) }
         function onErrorMsgShown(text) { cartNotice.showError(text) }
         function onFreshHomeRequested() { stack.replace(null, freshHome) }

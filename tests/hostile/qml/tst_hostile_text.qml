@@ -237,10 +237,11 @@ Item {
             verifyAllPlain("cart")
 
             // Install asks for the licence terms, titled with the texts as they came.
-            const dialog = findChild(window, "licenseDialog")
-            verify(dialog)
             verify(screen.installEnabled)
             screen.install()
+            // The dialog is made on the first request.
+            let dialog = null
+            tryVerify(() => (dialog = findChild(window, "licenseDialog")) !== null)
             tryCompare(dialog, "opened", true)
             waitForRendering(window.contentItem)
             const titles = drawn()

@@ -51,9 +51,8 @@ Item {
             compare(component.status, Component.Ready, component.errorString())
             const win = createTemporaryObject(component, root, { width: 1280, height: 800 })
             const stack = findChild(win.contentItem, "screens")
-            const dialog = findChild(win.contentItem.parent, "licenseDialog")
             const notice = findChild(win.contentItem.parent, "cartNotice")
-            verify(stack && dialog && notice)
+            verify(stack && notice)
             const home = stack.currentItem
             tryCompare(Store, "isLoading", false, 10000)
             compare(Store.containers.count, 3)
@@ -107,6 +106,9 @@ Item {
 
             // Refusing the terms sends nothing and keeps the cart.
             mouseClick(cart.installButton)
+            // The dialog is made on the first request.
+            let dialog = null
+            tryVerify(() => (dialog = findChild(win.contentItem.parent, "licenseDialog")) !== null)
             tryCompare(dialog, "opened", true)
             const terms = findChild(dialog.contentItem, "termsContent")
             tryCompare(terms, "text", "Codec licence text, <b>plain</b>.", 5000)
