@@ -118,6 +118,12 @@ void waitForFrame(QQuickWindow *window)
     loop.exec();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Runs events until the window has drawn no frame for a while (bounded), so
 // that the next measurement does not start with a frame already scheduled:
 // a frame that follows a keystroke (a picture arriving, say) starts the
@@ -321,22 +327,20 @@ int main(int argc, char **argv)
             created[typed].push_back(double(made));
             polishBy[typed].push_back(polish.back());
             typed = !typed;
+            waitUntilIdle(fixture.window);
             clock.start();
             waitForFrame(fixture.window);
             unchangedFrame.push_back(clock.nsecsElapsed() / 1e6);
+            waitUntilIdle(fixture.window);
         }
-        const auto med = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
         std::printf("chain %.3f\npolish %.3f\nsync %.3f\nrender %.3f\nswap %.3f\n"
                     "unchanged_frame %.3f\n",
-                    med(chain), med(polish), med(sync), med(render), med(swap),
-                    med(unchangedFrame));
-        std::printf("cards_created_typing %.0f\ncards_created_erasing %.0f\n", med(created[0]),
-                    med(created[1]));
-        std::printf("polish_typing %.3f\npolish_erasing %.3f\n", med(polishBy[0]),
-                    med(polishBy[1]));
+                    median(chain), median(polish), median(sync), median(render), median(swap),
+                    median(unchangedFrame));
+        std::printf("cards_created_typing %.0f\ncards_created_erasing %.0f\n", median(created[0]),
+                    median(created[1]));
+        std::printf("polish_typing %.3f\npolish_erasing %.3f\n", median(polishBy[0]),
+                    median(polishBy[1]));
         std::printf("cards_made_in_all %d\n", madeInAll);
         return 0;
     }
@@ -391,10 +395,6 @@ int main(int argc, char **argv)
         std::vector<double> keys, keysBy[2], frames, redraws;
         const int all = fixture.grid->property("count").toInt();
         bool typed = false;
-        const auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
             waitUntilIdle(fixture.window);
             QElapsedTimer clock;
