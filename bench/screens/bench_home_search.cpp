@@ -291,7 +291,8 @@ int main(int argc, char **argv)
             [&] { marks[2] = clock.nsecsElapsed(); }, Qt::DirectConnection);
         // Cards made anew per keystroke (not reused): a card is a child of
         // the grid's content item with a "strip"; every card seen is tagged,
-        // so a new card at a destroyed one's address still counts.
+        // so a new card at a destroyed one's address still counts. A new
+        // card takes a spare body when there is one: bodies made are apart.
         const auto cardsMade = [&] {
             int made = 0;
             auto *content = fixture.grid->property("contentItem").value<QQuickItem *>();
@@ -304,6 +305,8 @@ int main(int argc, char **argv)
             return made;
         };
         cardsMade();
+        auto *spares = fixture.window->findChild<QObject *>(QStringLiteral("spareCardBodies"));
+        const int bodiesBefore = spares->property("made").toInt();
         std::vector<double> created[2], polishBy[2];
         int madeInAll = 0;
         bool typed = false;
@@ -341,7 +344,8 @@ int main(int argc, char **argv)
                     median(created[1]));
         std::printf("polish_typing %.3f\npolish_erasing %.3f\n", median(polishBy[0]),
                     median(polishBy[1]));
-        std::printf("cards_made_in_all %d\n", madeInAll);
+        std::printf("cards_made_in_all %d\nbodies_made_in_all %d\n", madeInAll,
+                    spares->property("made").toInt() - bodiesBefore);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--scroll") == 0) {

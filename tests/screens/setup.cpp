@@ -37,11 +37,12 @@ QList<QAccessibleInterface *> accessibleTree(QObject *window)
     return all;
 }
 
-// The grid card (an item with "pooled" and "strip") that an object is part of, or null.
+// The grid card, or the card body, that an object is part of (the nearest
+// item with "retired" and "strip"), or null. A spare body is retired too.
 QQuickItem *cardOf(QObject *object)
 {
     auto *item = qobject_cast<QQuickItem *>(object);
-    while (item && !(item->property("pooled").isValid() && item->property("strip").isValid()))
+    while (item && !(item->property("retired").isValid() && item->property("strip").isValid()))
         item = item->parentItem();
     return item;
 }
@@ -57,7 +58,7 @@ public:
 
     // What the accessibility tree shows of the grid's cards: the names of the
     // cards in it, and how many of its interfaces belong to a card the grid
-    // keeps without a row (pooled, or its row gone).
+    // keeps without a row (pooled, or its row gone) or to a spare card body.
     Q_INVOKABLE QVariantMap accessibleCards(QObject *window) const
     {
         QStringList names;

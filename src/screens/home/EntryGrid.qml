@@ -32,6 +32,18 @@ Item {
         color: Theme.secondaryDark
     }
 
+    CardBodies {
+        id: spareBodies
+        objectName: "spareCardBodies"
+    }
+
+    // The rows of a filter run are laid out at once, while the window still
+    // waits for its next frame, instead of in that frame.
+    Connections {
+        target: Store
+        function onNotified() { grid.forceLayout() }
+    }
+
     GridView {
         id: grid
         objectName: "entryGrid"
@@ -56,6 +68,7 @@ Item {
         delegate: ContainerCard {
             width: grid.cellWidth - area.spacing
             height: 300
+            bodies: spareBodies
             onOpenRequested: name => area.openRequested(name)
         }
     }

@@ -199,6 +199,11 @@ TestCase {
         for (let i = 0; i < children.length; ++i)
             retired += children[i].retired === true ? 1 : 0
         verify(retired > 0, "the grid kept cards of rows that left it")
+        // Spare card bodies wait out of sight, retired.
+        const spares = findChild(home(win), "spareCardBodies")
+        verify(!spares.visible)
+        for (const body of spares.waiting)
+            verify(body.retired && body.parent === spares)
 
         const exposed = Driver.accessibleCards(win)
         compare(exposed.names, ["beta-shell"])
@@ -244,6 +249,9 @@ TestCase {
         const all = m.count
         for (const filter of ["a", ""]) {
             const before = shownCards()
+            const bodies = {}
+            for (const name in before)
+                bodies[name] = before[name].body
             Store.nameFilter = filter
             Store.applyFilters()
             verify(m.count > 0 && m.count < all || filter === "" && m.count === all)
@@ -254,11 +262,70 @@ TestCase {
                 if (!(name in before))
                     continue
                 compare(after[name], before[name], name)
+                compare(after[name].body, bodies[name], name)
                 compare(after[name].name, name)
                 verify(!after[name].retired, name)
                 ++kept
             }
             verify(kept >= 2, "rows that stay: " + kept)
+        }
+    }
+
+    // Widening a search shows rows before the grid lets go of the cards they
+    // push out: the new cards take spare bodies, so going back and forth
+    // between two searches makes no body after the first round.
+    function test_searchReusesSpareBodies() {
+        const win = openWindow(800, 480)
+        const grid = home(win).entryGrid.grid
+        const spares = findChild(home(win), "spareCardBodies")
+        const round = () => {
+            for (const filter of ["a", ""]) {
+                Store.nameFilter = filter
+                Store.applyFilters()
+                waitForRendering(win.contentItem)
+            }
+        }
+        round()
+        const made = spares.made
+        verify(made > 0)
+        for (let i = 0; i < 3; ++i)
+            round()
+        compare(spares.made, made)
+        // What waits in the spares is out of the accessibility tree.
+        verify(spares.waiting.length > 0)
+        compare(Driver.accessibleCards(win).pooledExposed, 0)
+        // Every row in view shows its own entry in its own body.
+        const m = Store.displayedContainers
+        const seen = []
+        for (let i = 0; i < m.count; ++i) {
+            const card = grid.itemAtIndex(i)
+            if (!card)
+                continue
+            verify(card.body && card.body.parent === card, card.name)
+            compare(card.body.name, card.name)
+            compare(card.body.retired, false)
+            verify(seen.indexOf(card.body) < 0, card.name)
+            seen.push(card.body)
+        }
+        verify(seen.length > 2)
+    }
+
+    // A filter run lays the grid out before it returns: the frame that
+    // follows only draws it.
+    function test_filterRunLaysOutGrid() {
+        const win = openWindow()
+        const grid = home(win).entryGrid.grid
+        const m = Store.displayedContainers
+        for (const filter of ["beta", "a", ""]) {
+            Store.nameFilter = filter
+            Store.applyFilters()
+            for (let i = 0; i < Math.min(3, m.count); ++i) {
+                const card = grid.itemAtIndex(i)
+                verify(card, filter + " " + i)
+                compare(card.name, m.data(m.index(i, 0), Qt.DisplayRole))
+                compare(card.retired, false)
+                compare(card.body.name, card.name)
+            }
         }
     }
 

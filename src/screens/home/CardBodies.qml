@@ -1,0 +1,69 @@
+import QtQuick
+import Corvane
+
+// The grid's spare card bodies (see CardBody). Out of sight and out of the
+// accessibility tree; a body waiting here keeps its texts and lets go of its
+// picture.
+Item {
+    id: spares
+
+    // Enough for a screenful pushed out by a widened search, with room to spare.
+    property int capacity: 48
+    property var waiting: []
+    // Bodies made so far; a search that brings rows back makes none.
+    property int made: 0
+
+    visible: false
+
+    // A body showing `card`'s values, parented to it.
+    function take(card) {
+        let body = waiting.pop()
+        if (body) {
+            body.width = card.width
+            body.height = card.height
+            body.name = card.name
+            body.summary = card.summary
+            body.picture = card.picture
+            body.inCart = card.inCart
+            body.isInstalled = card.isInstalled
+            body.beingInstalled = card.beingInstalled
+            body.isNewRelease = card.isNewRelease
+            body.focused = card.activeFocus
+            // Last, so the picture asked for is already the new one.
+            body.retired = card.retired
+        } else {
+            ++made
+            body = bodyComponent.createObject(spares, {
+                width: card.width,
+                height: card.height,
+                name: card.name,
+                summary: card.summary,
+                picture: card.picture,
+                inCart: card.inCart,
+                isInstalled: card.isInstalled,
+                beingInstalled: card.beingInstalled,
+                isNewRelease: card.isNewRelease,
+                focused: card.activeFocus,
+                retired: card.retired
+            })
+        }
+        body.parent = card
+        return body
+    }
+
+    function giveBack(body) {
+        body.retired = true
+        body.focused = false
+        if (waiting.length >= capacity) {
+            body.destroy()
+            return
+        }
+        body.parent = spares
+        waiting.push(body)
+    }
+
+    Component {
+        id: bodyComponent
+        CardBody {}
+    }
+}
