@@ -118,6 +118,28 @@ void waitForFrame(QQuickWindow *window)
     loop.exec();
 }
 
+// Milliseconds from pressing `key` to the first frame drawn after it. The
+// key's own handling may outlast the platform's update timer (the grid lays
+// out the new rows in it): then that frame comes while QTest still delivers
+// the key, and a frame asked for afterwards would only add an empty one.
+double keystrokeToFrame(QQuickWindow *window, Qt::Key key)
+{
+    QElapsedTimer clock;
+    qint64 swapped = -1;
+    const QMetaObject::Connection first =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            if (swapped < 0)
+                swapped = clock.nsecsElapsed();
+        });
+    clock.start();
+    QTest::keyClick(window, key);
+    // The key asked for the frame already: this only waits for it.
+    if (swapped < 0)
+        waitForFrame(window);
+    QObject::disconnect(first);
+    return double(swapped) / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -150,11 +172,8 @@ void BM_KeystrokeToGrid(benchmark::State &state)
     const int all = f.grid->property("count").toInt();
     bool typed = false;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QTest::keyClick(f.window, typed ? Qt::Key_Backspace : Qt::Key_7);
-        waitForFrame(f.window);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(
+            keystrokeToFrame(f.window, typed ? Qt::Key_Backspace : Qt::Key_7) / 1e3);
         typed = !typed;
         const int shown = f.grid->property("count").toInt();
         if (typed == (shown == all))
@@ -401,17 +420,15 @@ int main(int argc, char **argv)
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
             waitUntilIdle(fixture.window);
-            QElapsedTimer clock;
-            clock.start();
-            QTest::keyClick(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7);
-            waitForFrame(fixture.window);
-            keys.push_back(double(clock.nsecsElapsed()) / 1e6);
+            keys.push_back(
+                keystrokeToFrame(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7));
             keysBy[typed].push_back(keys.back());
             typed = !typed;
             if (typed == (fixture.grid->property("count").toInt() == all))
                 return 2;
             waitUntilIdle(fixture.window);
-            clock.restart();
+            QElapsedTimer clock;
+            clock.start();
             waitForFrame(fixture.window);
             frames.push_back(double(clock.nsecsElapsed()) / 1e6);
             waitUntilIdle(fixture.window);
