@@ -44,9 +44,20 @@ Item {
         anchors.fill: parent
         anchors.margins: 4
         radius: 3
-        color: Theme.primaryWhite
+        // The picture and the strip cover the rest: only the band between
+        // them shows the card's white (below), as an opaque square the
+        // software renderer draws nothing under.
+        color: "transparent"
         border.width: body.focused ? 2 : 0
         border.color: Theme.primaryPink
+
+        Rectangle {
+            x: frame.border.width
+            y: pictureArea.height
+            width: frame.width - 2 * x
+            height: strip.y - y
+            color: Theme.primaryWhite
+        }
 
         // Under everything in the card, so the strip's own taps win.
         MouseArea {
