@@ -172,8 +172,8 @@ void BM_KeystrokeToGrid(benchmark::State &state)
     const int all = f.grid->property("count").toInt();
     bool typed = false;
     for (auto _ : state) {
-        state.SetIterationTime(
-            keystrokeToFrame(f.window, typed ? Qt::Key_Backspace : Qt::Key_7) / 1e3);
+        state.SetIterationTime(keystrokeToFrame(f.window, typed ? Qt::Key_Backspace : Qt::Key_7) /
+                               1e3);
         typed = !typed;
         const int shown = f.grid->property("count").toInt();
         if (typed == (shown == all))
@@ -420,8 +420,7 @@ int main(int argc, char **argv)
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
             waitUntilIdle(fixture.window);
-            keys.push_back(
-                keystrokeToFrame(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7));
+            keys.push_back(keystrokeToFrame(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7));
             keysBy[typed].push_back(keys.back());
             typed = !typed;
             if (typed == (fixture.grid->property("count").toInt() == all))
