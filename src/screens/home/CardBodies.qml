@@ -17,35 +17,27 @@ Item {
 
     // A body showing `card`'s values, parented to it.
     function take(card) {
+        const values = {
+            width: card.width,
+            height: card.height,
+            name: card.name,
+            summary: card.summary,
+            picture: card.picture,
+            inCart: card.inCart,
+            isInstalled: card.isInstalled,
+            beingInstalled: card.beingInstalled,
+            isNewRelease: card.isNewRelease,
+            focused: card.activeFocus,
+            // Last, so the picture asked for is already the new one.
+            retired: card.retired
+        }
         let body = waiting.pop()
         if (body) {
-            body.width = card.width
-            body.height = card.height
-            body.name = card.name
-            body.summary = card.summary
-            body.picture = card.picture
-            body.inCart = card.inCart
-            body.isInstalled = card.isInstalled
-            body.beingInstalled = card.beingInstalled
-            body.isNewRelease = card.isNewRelease
-            body.focused = card.activeFocus
-            // Last, so the picture asked for is already the new one.
-            body.retired = card.retired
+            for (const key in values)
+                body[key] = values[key]
         } else {
             ++made
-            body = bodyComponent.createObject(spares, {
-                width: card.width,
-                height: card.height,
-                name: card.name,
-                summary: card.summary,
-                picture: card.picture,
-                inCart: card.inCart,
-                isInstalled: card.isInstalled,
-                beingInstalled: card.beingInstalled,
-                isNewRelease: card.isNewRelease,
-                focused: card.activeFocus,
-                retired: card.retired
-            })
+            body = bodyComponent.createObject(spares, values)
         }
         body.parent = card
         return body

@@ -5,8 +5,8 @@ import Corvane
 // What a grid card draws. Bodies outlive the cards that show them: the grid
 // makes the card of a row that comes into view before it lets go of the
 // cards pushed out, so a widened search would make every body anew. The
-// card hands its values over; a body without a card keeps its last ones, so
-// a body shown again for the same entry lays nothing out again.
+// card hands its values over, and then only those that change: a text set
+// to what it already shows is not laid out again.
 Item {
     id: body
 
