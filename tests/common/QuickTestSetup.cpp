@@ -9,6 +9,10 @@
 
 #include <QDesktopServices>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
 
 namespace corvane::testing {
 
@@ -103,6 +107,38 @@ void StoreDriver::standInForBrowser()
     m_browser = true;
     for (const char *scheme : kBrowserSchemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+}
+
+QStringList StoreDriver::shaderItems(QObject *window) const
+{
+    QStringList found;
+    const auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!quickWindow)
+        return {QStringLiteral("not a window")};
+    const auto describe = [](const QQuickItem *item) {
+        QString path;
+        for (const QQuickItem *at = item; at; at = at->parentItem())
+            path.prepend(QStringLiteral("/%1(%2)").arg(
+                QString::fromLatin1(at->metaObject()->className()), at->objectName()));
+        return path;
+    };
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        if (item->inherits("QQuickShaderEffect"))
+            found << describe(item);
+        const auto *layer = item->property("layer").value<QObject *>();
+        if (layer && layer->property("enabled").toBool() &&
+            layer->property("effect").value<QObject *>())
+            found << describe(item) + QStringLiteral(" layer.effect");
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            visit(child);
+    };
+    // From the root, so the overlay with its popups is walked too.
+    visit(quickWindow->contentItem()->parentItem() ? quickWindow->contentItem()->parentItem()
+                                                   : quickWindow->contentItem());
+    return found;
 }
 
 void StoreDriver::clearOpenedUrls()

@@ -52,6 +52,10 @@ public:
     // Where the tests leave their screenshots.
     Q_INVOKABLE QString outputDir() const;
     Q_INVOKABLE QString shotPath(const QString &name) const;
+    // The shown items of `window` (popups included) that only a GPU renderer
+    // draws: shader effects and layers with an effect. The software renderer
+    // leaves them out.
+    Q_INVOKABLE QStringList shaderItems(QObject *window) const;
 
     // Stands in for the system browser (http, https, mailto, file) while the driver lives.
     void standInForBrowser();

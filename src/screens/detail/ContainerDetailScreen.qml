@@ -65,8 +65,14 @@ Page {
     background: Rectangle { color: Theme.secondaryDark }
 
     header: ToolBar {
+        id: toolBar
         height: screen.windowHeight < 700 ? 56 : 88
         Material.background: Theme.primaryWhite
+        background: ElevatedBackground {
+            color: toolBar.Material.toolBarColor
+            elevation: toolBar.Material.elevation
+            fullWidth: true
+        }
         Image {
             anchors.left: parent.left
             anchors.leftMargin: 16

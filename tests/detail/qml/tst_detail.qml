@@ -97,6 +97,14 @@ TestCase {
         compare(s.scroller.ScrollBar.vertical.policy, ScrollBar.AlwaysOn)
     }
 
+    // Xvfb and remote displays get the software renderer, which leaves shader
+    // effects and layer effects out: nothing shown may depend on them.
+    function test_drawnWithoutShaders() {
+        const screen = openOn("alpha")
+        waitForRendering(screen)
+        compare(Driver.shaderItems(screen.Window.window), [])
+    }
+
     function test_facts() {
         const s = openOn("alpha")
         compare(findChild(s, "entryName").text, "alpha")

@@ -382,6 +382,20 @@ TestCase {
         compare(card.inCart, true)
     }
 
+    // Xvfb and remote displays get the software renderer, which leaves shader
+    // effects and layer effects out: nothing shown may depend on them.
+    function test_drawnWithoutShaders_data() {
+        return [{tag: "wide", width: 1280, height: 800}, {tag: "device screen", width: 800, height: 480}]
+    }
+    function test_drawnWithoutShaders(data) {
+        const win = openWindow(data.width, data.height)
+        const h = home(win)
+        compare(Driver.shaderItems(win), [])
+        h.searchBar.licenseSelector.open()
+        tryCompare(h.searchBar.licenseSelector, "popupOpen", true)
+        compare(Driver.shaderItems(win), [])
+    }
+
     function sideNames(win) {
         return Store.categoryTree.map(s => s.name)
     }

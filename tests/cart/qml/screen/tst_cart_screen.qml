@@ -95,6 +95,20 @@ TestCase {
         }
     }
 
+    // Xvfb and remote displays get the software renderer, which leaves shader
+    // effects and layer effects out: nothing shown may depend on them.
+    function test_drawnWithoutShaders_data() {
+        return [{tag: "list", width: 1280}, {tag: "cards", width: 500}]
+    }
+    function test_drawnWithoutShaders(data) {
+        const screen = openCart([{ name: "app" }], ["app"], data.width, 800)
+        compare(Driver.shaderItems(screen.Window.window), [])
+        const row = rowNamed(screen, "app")
+        row.versionDropdown.open()
+        tryCompare(row.versionDropdown, "popupOpen", true)
+        compare(Driver.shaderItems(screen.Window.window), [])
+    }
+
     function test_emptyCart() {
         const screen = openCart([{ name: "app" }], [])
         verify(screen.emptyText.visible)
