@@ -110,6 +110,7 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     if (versionCheck && versionScheme == QLatin1StringView("https"))
         QThreadPool::globalInstance()->start([] { QSslSocket::supportsSsl(); });
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    chooseSceneRenderer();
     launcher.root = std::make_unique<MyApp>();
     setQmlApp(launcher.root.get());
     setQmlStore(launcher.root->containerProvider());
