@@ -235,6 +235,10 @@ ElevationShadow::Patch ElevationShadow::patch(int elevation, qreal radius, bool 
     made.image = render(glows, faceSize, made.margins, scale);
     made.stretch = QPoint(made.margins.left() + faceSize.width() / 2,
                           made.margins.top() + faceSize.height() / 2);
+    // Only faces smaller than a patch have patches of their own size; a bound
+    // keeps an item that animates its size from filling the cache.
+    if (cache.patches.size() >= 64)
+        cache.patches.clear();
     cache.patches.insert(key, made);
     return made;
 }
