@@ -32,6 +32,8 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     frame() { sed -n "s/first frame: \([0-9]*\) ms.*/\1/p"; }
     for i in $(seq "$rounds"); do
         echo "start_reference $("$bin/bench_reference_window" 2>/dev/null | frame)"
+        # The launcher draws with the software renderer here (no direct rendering on Xvfb).
+        echo "start_reference_software $(QT_QUICK_BACKEND=software "$bin/bench_reference_window" 2>/dev/null | frame)"
         echo "start_32 $("$bin/bench_startup" --grid 2>/dev/null | frame)"
         echo "start_2000 $("$bin/bench_startup" --grid "$work/big/assets" 2>/dev/null | frame)"
     done
@@ -70,6 +72,8 @@ a, b = med("start_32"), med("start_reference")
 row("Cold start to the first frame showing the grid, 32 entries", f"{a:.0f} ms", f"{b:.0f} ms (Material window)", f"{a / b:.2f} ×", "≤ 1.3 ×", a / b <= 1.3)
 a = med("start_2000")
 row("Same with 2,000 entries", f"{a:.0f} ms", f"{b:.0f} ms (Material window)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
+a, soft = med("start_32"), med("start_reference_software")
+row("  32 entries against the Material window drawn by the software renderer", f"{a:.0f} ms", f"{soft:.0f} ms (same window, software)", f"{a / soft:.2f} ×", "(information)", True)
 rss = (med("memory_big_rss_kb") - med("memory_empty_rss_kb")) * 1024
 pictures = med("memory_big_picture_bytes")
 row("RSS, 2,000 entries scrolled once, minus an empty catalogue", f"{rss / 1e6:.1f} MB", f"{pictures / 1e6:.1f} MB (decoded pictures)", f"{rss / pictures:.2f} ×", "≤ 1.3 ×", rss / pictures <= 1.3)
