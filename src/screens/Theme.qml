@@ -27,6 +27,13 @@ QtObject {
     // Controls without an action (installed, unknown entries), readable on the palette's greys.
     readonly property color inactiveGrey: "#707070"
 
+    // A card's shadow on the home page's white, and raised under the pointer or
+    // focus: the palette's black blended in ahead, so the shadow is drawn opaque.
+    // A translucent fill costs the software renderer a blend per pixel, split
+    // across threads for every card on each search keystroke.
+    readonly property color cardShadow: Qt.tint(primaryWhite, Qt.rgba(tertiaryBlack.r, tertiaryBlack.g, tertiaryBlack.b, 0.14))
+    readonly property color cardShadowRaised: Qt.tint(primaryWhite, Qt.rgba(tertiaryBlack.r, tertiaryBlack.g, tertiaryBlack.b, 0.22))
+
     // The family Material gives its labels (Roboto where it is installed), for
     // plain Text items that should read like a Label.
     readonly property string labelFamily: labelProbe.font.family

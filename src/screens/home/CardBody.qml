@@ -35,8 +35,8 @@ Item {
         anchors.leftMargin: -1
         anchors.rightMargin: -1
         radius: 4
-        color: Theme.tertiaryBlack
-        opacity: cardArea.containsMouse || body.focused ? 0.22 : 0.14
+        // It lies on the page's white only, so it can be drawn opaque.
+        color: cardArea.containsMouse || body.focused ? Theme.cardShadowRaised : Theme.cardShadow
     }
 
     Rectangle {
