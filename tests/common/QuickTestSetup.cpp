@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <functional>
 
@@ -139,6 +140,20 @@ QStringList StoreDriver::shaderItems(QObject *window) const
     visit(quickWindow->contentItem()->parentItem() ? quickWindow->contentItem()->parentItem()
                                                    : quickWindow->contentItem());
     return found;
+}
+
+bool StoreDriver::drawnAgain(QQuickItem *item, int timeout)
+{
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return false;
+    bool drawn = false;
+    const QMetaObject::Connection connection =
+        connect(window, &QQuickWindow::frameSwapped, this, [&drawn] { drawn = true; });
+    window->update();
+    const bool inTime = QTest::qWaitFor([&drawn] { return drawn; }, timeout);
+    disconnect(connection);
+    return inTime;
 }
 
 void StoreDriver::clearOpenedUrls()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QQmlEngine;
+class QQuickItem;
 
 namespace corvane {
 class ContainerProvider;
@@ -56,6 +57,10 @@ public:
     // draws: shader effects and layers with an effect. The software renderer
     // leaves them out.
     Q_INVOKABLE QStringList shaderItems(QObject *window) const;
+    // Returns once the window of `item` has drawn a frame after the call; it
+    // asks for one. TestCase.waitForRendering waits out its whole timeout
+    // when nothing is left to draw.
+    Q_INVOKABLE bool drawnAgain(QQuickItem *item, int timeout = 5000);
 
     // Stands in for the system browser (http, https, mailto, file) while the driver lives.
     void standInForBrowser();

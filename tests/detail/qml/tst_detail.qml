@@ -101,7 +101,7 @@ TestCase {
     // effects and layer effects out: nothing shown may depend on them.
     function test_drawnWithoutShaders() {
         const screen = openOn("alpha")
-        waitForRendering(screen)
+        Driver.drawnAgain(screen)
         compare(Driver.shaderItems(screen.Window.window), [])
     }
 

@@ -33,7 +33,7 @@ TestCase {
         loadSpy.clear()
         const win = createTemporaryObject(windowComponent, testCase, { width: width, height: height })
         loadSpy.wait(5000)
-        waitForRendering(win.contentItem)
+        Driver.drawnAgain(win.contentItem)
         return win
     }
 
@@ -85,7 +85,7 @@ TestCase {
         compare(backdrop.height, win.height)
         compare(Qt.rgba(backdrop.color.r, backdrop.color.g, backdrop.color.b, 1), Theme.secondaryDark)
         fuzzyCompare(backdrop.color.a, 0.75, 0.01)
-        waitForRendering(win.contentItem)
+        Driver.drawnAgain(win.contentItem)
         grabImage(win.contentItem).save(Driver.outputDir() + "/device-panel-drawer.png")
 
         // Typed in the drawer...

@@ -408,7 +408,7 @@ Item {
             Driver.message("/corvane/_installed", '["demo","base","a-container-with-a-very-long-name"]')
             Driver.message("/corvane/_running", '["base"]')
             Driver.message("/corvane/_locked", '["base"]')
-            waitForRendering(nav)
+            Driver.drawnAgain(nav)
             grabImage(root).save(Driver.outputDir() + "/device-panel.png")
             Driver.message("/corvane/_installed", '[]')
         }

@@ -57,7 +57,7 @@ Item {
             tryVerify(() => loaded.count > 0 && !Store.isLoading, 10000)
             compare(Store.displayedContainers.count, Driver.texts.length)
             Driver.sendDeviceState()
-            waitForRendering(window.contentItem)
+            Driver.drawnAgain(window.contentItem)
         }
 
         function cleanupTestCase() { window.destroy() }
@@ -74,7 +74,7 @@ Item {
                         index = i
                 verify(index >= 0, "no entry " + text + " among " + m.count)
                 grid.positionViewAtIndex(index, GridView.Contain)
-                waitForRendering(grid)
+                Driver.drawnAgain(grid)
                 // The name and the summary (the same text here), each drawn as given.
                 const texts = collect(grid.itemAtIndex(index), [])
                 verify(texts.filter(t => t.text === text && t.format === Text.PlainText).length >= 2,
@@ -101,7 +101,7 @@ Item {
             verify(select)
             select.open()
             tryCompare(select, "popupOpen", true)
-            waitForRendering(window.contentItem)
+            Driver.drawnAgain(window.contentItem)
             const choices = drawn()
             for (const text of Driver.texts)
                 verify(shows(choices, text), "licence " + text)
@@ -113,7 +113,7 @@ Item {
         function test_4_narrowSideBarTooltips() {
             window.width = 600
             tryCompare(home(), "sideBarCompact", true)
-            waitForRendering(window.contentItem)
+            Driver.drawnAgain(window.contentItem)
             for (const text of Driver.texts.slice(0, 4)) {
                 const entry = findChild(window.contentItem, "menu:" + text)
                 verify(entry, text)
@@ -174,7 +174,7 @@ Item {
                 homeBelow().openDetail(text)
                 tryVerify(() => stack().currentItem.containerName === text && !stack().busy, 5000, text)
                 const screen = stack().currentItem
-                waitForRendering(screen)
+                Driver.drawnAgain(screen)
                 // Name, summary and its category, each as given.
                 verify(plainCount(collect(screen.facts, []), text) >= 3, "facts of " + text)
                 // Both paragraphs drawn as they came; the address is a link with its text as written.
@@ -211,7 +211,7 @@ Item {
             compare(list.count, Driver.texts.length)
             for (let i = 0; i < list.count; ++i) {
                 list.positionViewAtIndex(i, ListView.Contain)
-                waitForRendering(list)
+                Driver.drawnAgain(list)
                 const row = list.itemAtIndex(i)
                 verify(row, "row " + i)
                 verify(Driver.texts.indexOf(row.name) >= 0, row.name)
@@ -224,7 +224,7 @@ Item {
                 verify(versions.visible, row.name)
                 versions.open()
                 tryCompare(versions, "popupOpen", true)
-                waitForRendering(window.contentItem)
+                Driver.drawnAgain(window.contentItem)
                 const choices = drawn()
                 for (const version of row.versions)
                     verify(shows(choices, version), "version " + version)
@@ -243,7 +243,7 @@ Item {
             let dialog = null
             tryVerify(() => (dialog = findChild(window, "licenseDialog")) !== null)
             tryCompare(dialog, "opened", true)
-            waitForRendering(window.contentItem)
+            Driver.drawnAgain(window.contentItem)
             const titles = drawn()
             for (const text of Driver.texts)
                 verify(shows(titles, text), "terms " + text)

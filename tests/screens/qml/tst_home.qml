@@ -57,7 +57,7 @@ TestCase {
                                           { width: width || 1280, height: height || 800 })
         // Each new home screen loads the catalogue again: let that land first.
         loadSpy.wait(5000)
-        waitForRendering(win.contentItem)
+        Driver.drawnAgain(win.contentItem)
         return win
     }
     function home(win) { return win.stack.get(0) }
@@ -193,7 +193,7 @@ TestCase {
         Store.nameFilter = "beta"
         Store.applyFilters()
         tryCompare(grid, "count", 1)
-        waitForRendering(win.contentItem)
+        Driver.drawnAgain(win.contentItem)
         let retired = 0
         const children = grid.contentItem.children
         for (let i = 0; i < children.length; ++i)
@@ -219,7 +219,7 @@ TestCase {
         Store.nameFilter = ""
         Store.applyFilters()
         tryCompare(grid, "count", Store.displayedContainers.count)
-        waitForRendering(win.contentItem)
+        Driver.drawnAgain(win.contentItem)
         const again = Driver.accessibleCards(win)
         compare(again.pooledExposed, 0)
         verify(again.names.length > 1)
@@ -255,7 +255,7 @@ TestCase {
             Store.nameFilter = filter
             Store.applyFilters()
             verify(m.count > 0 && m.count < all || filter === "" && m.count === all)
-            waitForRendering(win.contentItem)
+            Driver.drawnAgain(win.contentItem)
             const after = shownCards()
             let kept = 0
             for (const name in after) {
@@ -282,7 +282,7 @@ TestCase {
             for (const filter of ["a", ""]) {
                 Store.nameFilter = filter
                 Store.applyFilters()
-                waitForRendering(win.contentItem)
+                Driver.drawnAgain(win.contentItem)
             }
         }
         round()

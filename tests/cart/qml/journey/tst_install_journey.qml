@@ -65,7 +65,7 @@ Item {
             // Add an entry with a dependency, then one with additional terms.
             let card = null
             tryVerify(() => (card = cardOf(home, "web-app")) !== null)
-            waitForRendering(home)
+            Driver.drawnAgain(home)
             compare(card.strip.label, "Add to Cart")
             mouseClick(card.strip)
             compare(Store.cartCount, 2)
@@ -76,7 +76,7 @@ Item {
             tryCompare(stack, "busy", false)
             const detail = stack.currentItem
             compare(detail.entryName, "licensed-codec")
-            waitForRendering(detail)
+            Driver.drawnAgain(detail)
             mouseClick(detail.facts.cartControl)
             compare(Store.cartCount, 3)
             mouseClick(detail.facts.goBackButton)
@@ -149,7 +149,7 @@ Item {
             bar.barTextChanged.connect(() => barTexts.push(bar.barText))
             // It loads the catalogue again: the cards are those of the new entries.
             tryCompare(loadSpy, "count", 1, 10000)
-            waitForRendering(fresh)
+            Driver.drawnAgain(fresh)
             let last = null
             tryVerify(() => (last = cardOf(fresh, "licensed-codec")) !== null, 5000)
             // Still in the device's queue when its card came up (the usual case): it must

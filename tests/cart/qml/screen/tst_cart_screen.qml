@@ -51,7 +51,7 @@ TestCase {
         win.stack.push(cartComponent)
         tryCompare(win.stack, "busy", false)
         const screen = win.stack.currentItem
-        waitForRendering(screen)
+        Driver.drawnAgain(screen)
         return screen
     }
     function rowNamed(screen, name) {
@@ -298,7 +298,7 @@ TestCase {
         const screen = openCart([{ name: "old" }, { name: "app" }], ["old", "app"])
         Driver.message("/corvane/_installed", '["old"]')
         const icon = rowNamed(screen, "old").warningIcon
-        waitForRendering(screen) // the icon has just appeared: let the row lay it out
+        Driver.drawnAgain(screen) // the icon has just appeared: let the row lay it out
         verify(!icon.tip.opened)
         mouseMove(icon, icon.width / 2, icon.height / 2)
         tryCompare(icon.tip, "opened", true)
@@ -408,17 +408,17 @@ TestCase {
             { name: "desk-compositor" },
         ], ["web-dashboard", "legacy-tool", "camera-demo", "kiosk-shell"], data.width, data.height)
         Driver.message("/corvane/_installed", '["legacy-tool", "desk-compositor"]')
-        waitForRendering(screen)
+        Driver.drawnAgain(screen)
         const view = screen.cartView.item
         for (let i = 0; i < view.count; ++i) {
             if (Store.cart.data(Store.cart.index(i, 0), Qt.DisplayRole) === data.icon)
                 view.positionViewAtIndex(i, screen.wide ? ListView.Contain : GridView.Contain)
         }
-        waitForRendering(screen)
+        Driver.drawnAgain(screen)
         const icon = rowNamed(screen, data.icon)[data.kind]
         icon.pinned = true // as a tap leaves it: works without an active window too
         tryCompare(icon.tip, "opened", true)
-        waitForRendering(screen)
+        Driver.drawnAgain(screen)
         const win = screen.Window.window
         grabImage(win.contentItem.parent).save(Driver.shotPath("cart-" + data.tag))
     }
