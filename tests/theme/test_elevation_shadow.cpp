@@ -4,18 +4,17 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using corvane::ElevationShadow;
-
-Q_DECLARE_METATYPE(QSizeF)
 
 namespace {
 // The patch stretched as the scene graph stretches it: its middle row and
