@@ -13,8 +13,12 @@ ContainerProvider::ContainerProvider(QObject *parent)
     registerDeviceHandlers();
     subscribeToDiscovery();
 
-    // [creation: device panel]
     connectInstalledRows();
+    // Install needs an authenticated device as well as something to install.
+    connect(this, &ContainerProvider::authenticatedChanged, this, [this] {
+        if (m_installable)
+            emit installEnabledChanged();
+    });
 }
 
 ContainerProvider::~ContainerProvider() = default;

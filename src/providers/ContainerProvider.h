@@ -7,7 +7,7 @@
 #include "providers/InstallPlan.h"
 #include "providers/InstalledContainersModel.h"
 #include "providers/PictureIndex.h"
-#include "providers/StatusIndex.h"
+#include "providers/StatusPass.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
@@ -111,34 +111,23 @@ public:
 
 signals:
     void cartCountChanged();
+    // Entries' statuses changed (the list models were told which).
+    void statusesChanged();
 
 private:
     ContainerListModel m_cartList;
     int m_cartCount = 0;
     void cartStatusChanged();
-    // The status pass's inputs as numbers, built once per catalogue.
-    StatusIndex m_statusIndex;
-    // What the last status pass read: a device message that changes none of it
-    // needs no pass.
-    struct StatusInputs
+    StatusPass m_statusPass;
+    StatusPass::DeviceLists deviceLists() const
     {
-        quint64 catalogue = 0; // m_catalogueGeneration
-        quint64 index = 0;     // m_statusIndex.generation()
-        QStringList installed, processing, capabilities, architectures;
-        std::vector<char> cart;
-    };
-    StatusInputs m_lastStatusInputs;
-    quint64 m_catalogueGeneration = 1;
-    bool statusInputsChanged() const;
-    void rememberStatusInputs();
+        return {m_installedContainers, m_processingContainers, m_deviceCapabilities,
+                m_deviceArchitectures};
+    }
     // Tells the list models about the entries whose status changed: all of
     // them, or those at these catalogue positions (ascending).
     void publishStatusChanges();
     void publishStatusChanges(const std::vector<int> &changed);
-    // The status pass. A device message looks only at the entries whose inputs
-    // changed: it trusts that names, conflicts, capabilities and status fields
-    // are as the last pass left them and that the cart changed only through the
-    // cart operations (updateContainerStatus() checks every entry).
     void statusPass(bool everyEntry);
 
     // ---- catalogue and category tree (ContainerProvider_catalogue.cpp) ----
@@ -313,17 +302,27 @@ private:
     bool m_publicFilter = false;
     // `containers` sorted by name once per load: the chain keeps that order.
     QList<ContainerModel *> m_sortedByName;
-    QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
+    QList<int> m_sortedRanks;      // 0, 1, 2, ... for m_sortedByName
+    std::vector<int> m_sortedRank; // per catalogue position: its rank in m_sortedByName
     FilterIndex m_filterIndex;
 
     // ---- installation request (ContainerProvider_installation.cpp) ----
     // An installation request waits for the additional licence terms answer.
     Q_PROPERTY(bool installPending READ installPending NOTIFY installPendingChanged FINAL)
+    // What the cart screen shows, kept in step with the cart and the device.
+    Q_PROPERTY(bool installable READ installable NOTIFY installableChanged FINAL)
+    Q_PROPERTY(bool installEnabled READ installEnabled NOTIFY installEnabledChanged FINAL)
+    Q_PROPERTY(QStringList cartMessages READ cartMessages NOTIFY cartMessagesChanged FINAL)
+    Q_PROPERTY(QVariantList planLines READ planLines NOTIFY planLinesChanged FINAL)
 
 public:
     using TermsRecord = InstallPlan::TermsRecord;
 
     bool installPending() const { return bool(m_licenseAnswer); }
+    bool installable() const { return m_installable; }
+    bool installEnabled() const { return m_installable && m_authenticated; }
+    QStringList cartMessages() const { return m_cartMessages; }
+    QVariantList planLines() const { return m_planLines; }
 
     // Sends the cart to the device; `context` is the cart screen (notices only
     // while it is still shown).
@@ -339,14 +338,18 @@ public:
     // The cart screen. What Install would do now, worked out by the code that sends it.
     InstallPlan planInstall() const;
     // The plan as lines: each {"text", "kind"}, kind "send", "skip" or "refusal".
-    Q_INVOKABLE QVariantList installPlanLines() const;
+    QVariantList installPlanLines() const;
     // A cart entry in the cart, not installed, supported and without messages.
-    Q_INVOKABLE bool cartHasInstallable() const;
+    bool cartHasInstallable() const;
     // The status messages of every cart entry, entry by entry in cart order.
-    Q_INVOKABLE QStringList cartStatusMessages() const;
+    QStringList cartStatusMessages() const;
 
 signals:
     void installPendingChanged();
+    void installableChanged();
+    void installEnabledChanged();
+    void cartMessagesChanged();
+    void planLinesChanged();
     // Short notices at the bottom of the current screen.
     void infoMsgShown(const QString &text);
     void errorMsgShown(const QString &text);
@@ -359,6 +362,11 @@ signals:
 private:
     std::function<void(bool)> m_licenseAnswer;
     void finishInstall(const QStringList &installList);
+    bool m_installable = false;
+    QStringList m_cartMessages;
+    QVariantList m_planLines;
+    // Works the cart screen's figures out again; each emits only on a real change.
+    void refreshCartFacts();
 
     // ---- device messages, connection reports, notices (ContainerProvider_messages.cpp) ----
     Q_PROPERTY(QStringList deviceArchitectures READ deviceArchitectures NOTIFY

@@ -33,8 +33,7 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     // 1. The new entries; the old ones live until every list has let go of them.
     std::vector<std::unique_ptr<ContainerModel>> previous =
         std::exchange(m_containers, std::move(entries));
-    ++m_catalogueGeneration;
-    m_statusIndex.build(m_containers);
+    m_statusPass.catalogueReplaced(m_containers);
     m_pictures->assign(m_containers);
 
     // 2. The tree only grows.
@@ -61,10 +60,10 @@ void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>
     });
     m_sortedByName.clear();
     m_sortedByName.reserve(all.size());
-    m_statusIndex.sortedRank.assign(order.size(), 0);
+    m_sortedRank.assign(order.size(), 0);
     for (std::size_t r = 0; r < order.size(); ++r) {
         m_sortedByName.append(all[order[r]]);
-        m_statusIndex.sortedRank[std::size_t(order[r])] = int(r);
+        m_sortedRank[std::size_t(order[r])] = int(r);
     }
     m_sortedRanks.resize(m_sortedByName.size());
     std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);

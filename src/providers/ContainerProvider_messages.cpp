@@ -191,8 +191,11 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
     }
 
     // A message that leaves everything the pass reads as it was changes no status.
-    if (begins("/corvane/") && statusInputsChanged())
+    if (begins("/corvane/") && m_statusPass.inputsChanged(m_containers, deviceLists())) {
         statusPass(false);
+        // The plan also reads the installed list for dependencies outside the catalogue.
+        refreshCartFacts();
+    }
     notify();
 }
 

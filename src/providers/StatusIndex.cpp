@@ -20,17 +20,6 @@ StatusIndex::Source StatusIndex::sourceOf(const ContainerModel &entry)
             entry.conflicts.size(), entry.capabilities.size()};
 }
 
-bool StatusIndex::matches(const std::vector<std::unique_ptr<ContainerModel>> &entries) const
-{
-    if (entries.size() != m_sources.size())
-        return false;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!describes(i, *entries[i]))
-            return false;
-    }
-    return true;
-}
-
 void StatusIndex::build(const std::vector<std::unique_ptr<ContainerModel>> &entries)
 {
     ++m_generation;

@@ -19,11 +19,9 @@ class StatusIndex
 {
 public:
     void build(const std::vector<std::unique_ptr<ContainerModel>> &entries);
-    // Whether the index still describes these entries: the same names, conflict
-    // and capability lists (compared by identity, so the check costs a few reads
-    // per entry). Entries changed after the load make it stale.
-    bool matches(const std::vector<std::unique_ptr<ContainerModel>> &entries) const;
-    // The same for one entry, by its position; the pass checks as it walks.
+    // Whether the index still describes this entry, by its position: the same
+    // name, conflict and capability lists, compared by identity so the check costs
+    // a few reads. Entries changed after the load make it stale.
     bool describes(std::size_t i, const ContainerModel &entry) const
     {
         const Source &then = m_sources[i];
@@ -87,9 +85,6 @@ public:
     // name, how many entries of that name are in the cart.
     std::vector<int> cartEdits;
     std::vector<int> inCartCount;
-    // Each entry's position in the catalogue sorted by name, the rank the
-    // ranked list models keep (set with the catalogue, kept by rebuilds).
-    std::vector<int> sortedRank;
 
 private:
     int intern(const QString &name);

@@ -2,6 +2,7 @@
 
 #include "providers/ContainerListModel.h"
 #include "providers/ContainerProvider.h"
+#include "providers/EntryView.h"
 #include "providers/InstalledContainersModel.h"
 
 #include <QQmlPropertyMap>
@@ -39,6 +40,13 @@ struct ContainerListModelForeign
     QML_FOREIGN(corvane::ContainerListModel)
     QML_NAMED_ELEMENT(ContainerListModel)
     QML_UNCREATABLE("Owned by the store")
+};
+
+struct EntryViewForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::EntryView)
+    QML_NAMED_ELEMENT(EntryView)
 };
 
 struct InstalledContainersModelForeign

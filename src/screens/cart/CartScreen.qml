@@ -18,12 +18,10 @@ Page {
     readonly property bool detailsInRow: windowWidth > 510
     readonly property bool dense: windowHeight > 0 && windowHeight < 600
 
-    // Worked out again by checkInstallable on every store notification.
-    property bool installable: false
-    property var cartMessages: []
-    property var planLines: []
-
-    readonly property bool installEnabled: installable && Store.authenticated
+    readonly property bool installable: Store.installable
+    readonly property var cartMessages: Store.cartMessages
+    readonly property var planLines: Store.planLines
+    readonly property bool installEnabled: Store.installEnabled
     readonly property var installTipLines: (Store.authenticated ? [] : ["• The device isn't authenticated to install containers."])
                                            .concat(cartMessages.map(message => "• " + message))
     readonly property alias installButton: installButton
@@ -33,12 +31,6 @@ Page {
     readonly property alias emptyText: emptyText
     readonly property alias cartView: cartView
 
-    function checkInstallable() {
-        Store.updateContainerStatus()
-        installable = Store.cartHasInstallable()
-        cartMessages = Store.cartStatusMessages()
-        planLines = Store.installPlanLines()
-    }
     // The lines of the warning box of one entry; the messages are the whole cart's.
     function notInstallableLines(isInstalled, isSupported, capabilities) {
         const lines = []
@@ -55,7 +47,6 @@ Page {
     // Written into the entry at once; the store is deliberately not notified.
     function pickVersion(row, version) {
         Store.setSelectedVersion(row, version)
-        planLines = Store.installPlanLines()
     }
     function goBack() {
         StackView.view.pop()
@@ -65,11 +56,6 @@ Page {
             Store.onInstall(screen)
     }
 
-    Component.onCompleted: checkInstallable()
-    Connections {
-        target: Store
-        function onNotified() { screen.checkInstallable() }
-    }
 
     background: Rectangle { color: Theme.primaryWhite }
 

@@ -1,25 +1,25 @@
 import QtQuick
 import Corvane
 
-// The detail screen's cart control: always about its own entry, redrawn on every
-// store notification, and deciding again at the tap from the store's state then.
+// The detail screen's cart control: always about its own entry as the store has
+// it, deciding at the tap from the store's state then.
 PillButton {
     id: control
 
     property string entryName
 
-    // Bumped on every store notification; the state below reads the store again.
-    property int revision: 0
-    readonly property var card: { revision; return Store.cardOf(entryName) }
+    readonly property EntryView card: EntryView {
+        store: Store
+        entryName: control.entryName
+    }
     readonly property string mode: card.beingInstalled ? "installing"
                                     : card.installed ? "installed"
                                     : card.inCart ? "remove" : "add"
 
     function tap() {
-        const now = Store.cardOf(entryName)
-        if (!now.known || now.beingInstalled || now.installed)
+        if (!card.known || card.beingInstalled || card.installed)
             return
-        if (now.inCart)
+        if (card.inCart)
             Store.removeFromCartByName(entryName)
         else
             Store.addToCart(entryName)
@@ -34,9 +34,4 @@ PillButton {
     busy: mode === "installing"
     hoverEnabled: mode === "add" || mode === "remove"
     onClicked: tap()
-
-    Connections {
-        target: Store
-        function onNotified() { control.revision++ }
-    }
 }

@@ -24,13 +24,12 @@ Page {
     // The entry as read once for this screen (its lists feed the strips, which
     // must not be rebuilt), and again whenever a device field it shows changes
     // (size, sources, the address in the description).
-    readonly property var detail: Store.detailOf(entryName)
-    readonly property var live: {
-        Store.deviceIp
-        Store.deviceArchitectures
-        Store.architectures
-        return Store.detailOf(entryName)
+    readonly property EntryView entry: EntryView {
+        store: Store
+        entryName: screen.entryName
     }
+    readonly property var detail: entry.detail
+    readonly property var live: entry.live
     readonly property bool known: detail.name !== undefined
 
     readonly property alias contentBox: contentBox

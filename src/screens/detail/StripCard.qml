@@ -10,10 +10,11 @@ FocusScope {
     required property string modelData
     readonly property string entryName: modelData
 
-    // Bumped on every store notification; the card reads the store again.
-    property int revision: 0
-    readonly property var entry: { revision; return Store.cardOf(entryName) }
-    readonly property bool known: entry.known === true
+    readonly property EntryView entry: EntryView {
+        store: Store
+        entryName: card.entryName
+    }
+    readonly property bool known: entry.known
     readonly property alias footBar: footBar
 
     signal openRequested(string name)
@@ -33,11 +34,6 @@ FocusScope {
     Keys.onReturnPressed: open()
     Keys.onEnterPressed: open()
     Keys.onSpacePressed: open()
-
-    Connections {
-        target: Store
-        function onNotified() { card.revision++ }
-    }
 
     Rectangle {
         id: frame

@@ -8,9 +8,9 @@ Rectangle {
     id: bar
 
     property string entryName
-    property var entry: ({})
+    property EntryView entry
 
-    readonly property string mode: entry.known !== true ? "unknown"
+    readonly property string mode: !entry || !entry.known ? "unknown"
                                    : entry.beingInstalled ? "installing"
                                    : entry.inCart ? "remove" : "add"
     readonly property string label: mode === "installing" ? "Being installed"
@@ -19,13 +19,12 @@ Rectangle {
 
     // Decides on the store's state at the moment of the tap.
     function press() {
-        const now = Store.cardOf(entryName)
-        if (now.known !== true || now.beingInstalled)
+        if (!entry || !entry.known || entry.beingInstalled)
             return
-        if (now.inCart)
-            Store.removeFromCartByName(now.name)
+        if (entry.inCart)
+            Store.removeFromCartByName(entry.name)
         else
-            Store.addToCart(now.name)
+            Store.addToCart(entry.name)
     }
 
     implicitHeight: 36

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Corvane
+import CorvaneTest
 
 TestCase {
     id: testCase
@@ -46,9 +47,13 @@ TestCase {
 
     function test_shownBarIsFortyPercentOfTheWindow() {
         const bar = createTemporaryObject(barComponent, testCase)
-        bar.barText = bar.composeText(false, ["cog"])
+        Driver.message("/corvane/_processing", '["cog:1.0"]')
+        compare(bar.barText, "Installing cog")
         verify(bar.visible)
         compare(bar.implicitWidth, 400)
         verify(bar.implicitHeight > 0)
+        Driver.message("/corvane/_processing", "[]")
+        compare(bar.barText, "")
+        verify(!bar.visible)
     }
 }

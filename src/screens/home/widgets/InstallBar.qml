@@ -9,7 +9,7 @@ Item {
 
     // The window's width; the box takes 40 % of it.
     property real windowWidth: Window.width
-    property string barText: ""
+    readonly property string barText: composeText(Store.replicationRunning, Store.processingContainers)
 
     function composeText(replicationRunning, processing) {
         if (replicationRunning)
@@ -23,20 +23,9 @@ Item {
         return ""
     }
 
-    function computeBarText() {
-        barText = composeText(Store.replicationRunning, Store.processingContainers)
-    }
-
     visible: barText !== ""
     implicitWidth: visible ? Math.round(windowWidth * 0.4) : 0
     implicitHeight: visible ? 40 : 0
-
-    Component.onCompleted: computeBarText()
-
-    Connections {
-        target: Store
-        function onNotified() { bar.computeBarText() }
-    }
 
     Rectangle {
         anchors.fill: parent
