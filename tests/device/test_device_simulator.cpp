@@ -77,9 +77,12 @@ private slots:
         QTRY_COMPARE(store.screensSettings().value("web").toString(), QString("DSI-1"));
         store.removeContainers({"tool"});
         QTRY_COMPARE(store.installedContainers(), QStringList({"base", "demo", "web"}));
+        // Running, then idle a step later: on a busy machine both may come in
+        // between two looks at the field, so its changes are counted instead.
+        QSignalSpy replication(&store, &ContainerProvider::replicationRunningChanged);
         store.emmc_install(false);
-        QTRY_VERIFY(store.replicationRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!store.replicationRunning(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(replication.count(), 2, 5000);
+        QVERIFY(!store.replicationRunning());
 
         // A command the device cannot honour comes back as an error text.
         QCOMPARE(errors.count(), 0);
