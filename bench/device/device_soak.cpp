@@ -105,8 +105,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot start mosquitto\n");
         return 1;
     }
-    ContainerService::setBrokerPort(broker.port());
     ContainerProvider store;
+    store.containerService().setBrokerPort(broker.port());
     qint64 handled = 0;
     QObject::connect(&store, &ContainerProvider::notified, [&] { ++handled; });
     qInstallMessageHandler(
@@ -192,6 +192,5 @@ int main(int argc, char **argv)
                 "worst_tick_delay_ms=%lld connected=%s command_answered=%s (%lld ms)\n",
                 sentTotal, handled, rssStart, rssEnd, rssMax, rssTrimmed, worstOverall,
                 store.connected() ? "yes" : "no", answered ? "yes" : "no", answer.elapsed());
-    ContainerService::instance().reset();
     return answered ? 0 : 1;
 }

@@ -1,15 +1,25 @@
 #include "providers/ContainerProvider.h"
 
 #include "services/ContainerService.h"
+#include "services/ServiceDiscovery.h"
+#include "utils/UserEvent.h"
 
 namespace corvane {
 
-ContainerProvider::ContainerProvider(QObject *parent)
-    : QObject(parent), m_statusLock(this), m_cartList(this), m_all(this), m_displayed(this)
+struct ContainerProvider::OwnedLinks
 {
-    // Taking the service may already start a connection (local mode, autoConnect).
-    m_containerService = &ContainerService::instance();
+    ContainerService containerService;
+    ServiceDiscovery discovery;
+    UserEvent userEvent;
+};
 
+ContainerProvider::ContainerProvider(ContainerService &containerService,
+                                     ServiceDiscovery &discovery, UserEvent &userEvent,
+                                     QObject *parent)
+    : QObject(parent), m_statusLock(this), m_containerService(&containerService),
+      m_discovery(&discovery), m_userEvent(&userEvent), m_cartList(this), m_all(this),
+      m_displayed(this)
+{
     registerDeviceHandlers();
     subscribeToDiscovery();
 
@@ -21,7 +31,23 @@ ContainerProvider::ContainerProvider(QObject *parent)
     });
 }
 
-ContainerProvider::~ContainerProvider() = default;
+ContainerProvider::ContainerProvider(QObject *parent)
+    : ContainerProvider(std::make_unique<OwnedLinks>(), parent)
+{
+}
+
+ContainerProvider::ContainerProvider(std::unique_ptr<OwnedLinks> links, QObject *parent)
+    : ContainerProvider(links->containerService, links->discovery, links->userEvent, parent)
+{
+    m_ownedLinks = std::move(links);
+}
+
+ContainerProvider::~ContainerProvider()
+{
+    // What the links report while the store comes apart is not for it.
+    QObject::disconnect(m_containerService, nullptr, this, nullptr);
+    QObject::disconnect(m_discovery, nullptr, this, nullptr);
+}
 
 void ContainerProvider::setContext(QObject *context)
 {

@@ -26,6 +26,8 @@
 namespace corvane {
 
 class ContainerService;
+class ServiceDiscovery;
+class UserEvent;
 
 // The one store of mutable application state. Every operation that changes
 // fields ends with one `notified()`; screens read the store again then. Each
@@ -46,10 +48,18 @@ class ContainerProvider : public QObject
                    setSelectedContainerName NOTIFY selectedContainerNameChanged FINAL)
 
 public:
+    // The device link, discovery and user activity belong to the caller (the
+    // application root) and outlive the store.
+    ContainerProvider(ContainerService &containerService, ServiceDiscovery &discovery,
+                      UserEvent &userEvent, QObject *parent = nullptr);
+    // A store on its own (tests, tools): it owns a link that never connects by
+    // itself, a discovery and a user event.
     explicit ContainerProvider(QObject *parent = nullptr);
     ~ContainerProvider() override;
 
     ContainerService &containerService() const { return *m_containerService; }
+    ServiceDiscovery &discovery() const { return *m_discovery; }
+    UserEvent &userEvent() const { return *m_userEvent; }
     AsyncLock &statusLock() { return m_statusLock; }
     // The entries' pictures by name, for image providers on other threads.
     std::shared_ptr<const PictureIndex> pictureIndex() const { return m_pictures; }
@@ -80,9 +90,15 @@ protected:
     }
 
 private:
+    struct OwnedLinks;
+    ContainerProvider(std::unique_ptr<OwnedLinks> links, QObject *parent);
+
+    std::unique_ptr<OwnedLinks> m_ownedLinks; // only for a store on its own
     AsyncLock m_statusLock;
     QPointer<QObject> m_context;
     ContainerService *m_containerService = nullptr;
+    ServiceDiscovery *m_discovery = nullptr;
+    UserEvent *m_userEvent = nullptr;
     QString m_selectedContainerName;
 
     // ---- cart and container status (ContainerProvider_cart.cpp) ----

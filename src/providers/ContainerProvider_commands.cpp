@@ -4,6 +4,7 @@
 
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
+#include "services/DeviceTopics.h"
 #include "services/DeviceWire.h"
 #include "services/MqttConnection.h"
 #include "services/ReverseTunnel.h"
@@ -45,19 +46,18 @@ bool publishCommand(ContainerService &service, const QString &topic, const json:
 
 void ContainerProvider::installContainers(const QStringList &names)
 {
-    publishCommand(*m_containerService, QStringLiteral("/corvane/install"), textArray(names));
+    publishCommand(*m_containerService, topicName(topics::install), textArray(names));
 }
 
 void ContainerProvider::removeContainers(const QStringList &names)
 {
-    if (publishCommand(*m_containerService, QStringLiteral("/corvane/remove"), textArray(names)))
+    if (publishCommand(*m_containerService, topicName(topics::remove), textArray(names)))
         showSidNavMsg(names.value(0) + QStringLiteral(" was removed."));
 }
 
 void ContainerProvider::startOrStop(const QStringList &names, bool start)
 {
-    const QString command = start ? QStringLiteral("start") : QStringLiteral("stop");
-    if (publishCommand(*m_containerService, QStringLiteral("/corvane/") + command,
+    if (publishCommand(*m_containerService, topicName(start ? topics::start : topics::stop),
                        textArray(names)))
         showSidNavMsg(names.value(0) + QStringLiteral(" was ") +
                       (start ? QStringLiteral("started") : QStringLiteral("stopped.")));
@@ -69,7 +69,7 @@ void ContainerProvider::screenChange(const QString &containerName, const QString
     const QByteArray key = containerName.toUtf8();
     assignment[json::string_view(key.constData(), std::size_t(key.size()))] =
         wire::jsonText(screenName);
-    publishCommand(*m_containerService, QStringLiteral("/corvane/screens"), assignment);
+    publishCommand(*m_containerService, topicName(topics::screens), assignment);
 }
 
 void ContainerProvider::emmc_install(bool sdcard)
@@ -77,14 +77,14 @@ void ContainerProvider::emmc_install(bool sdcard)
     json::object request;
     request["install"] = true;
     request["sdcard"] = sdcard;
-    publishCommand(*m_containerService, QStringLiteral("/corvane/replicate"), request);
+    publishCommand(*m_containerService, topicName(topics::replicate), request);
 }
 
 void ContainerProvider::authentication(const QString &userName, const QString &token,
                                        const QString &address)
 {
     assign(m_deviceIp, std::optional<QString>(address), &ContainerProvider::deviceIpChanged);
-    m_containerService->ip = address;
+    m_containerService->setIp(address);
     notify();
 
     // Each press is its own sequence: a later press cancels this one while it waits.
@@ -98,8 +98,8 @@ void ContainerProvider::authentication(const QString &userName, const QString &t
         credentials["user"] = wire::jsonText(userName);
         credentials["pwd"] = wire::jsonText(QString::fromLatin1(token.toUtf8().toBase64()));
         credentials["ip"] = wire::jsonText(address);
-        client->publish(QStringLiteral("/corvane/authenticate"),
-                        wire::encode(wire::compact(credentials)), commandQos, false);
+        client->publish(topicName(topics::authenticate), wire::encode(wire::compact(credentials)),
+                        commandQos, false);
     };
 
     // In local mode the launcher stays on the broker of its own machine.
@@ -107,7 +107,7 @@ void ContainerProvider::authentication(const QString &userName, const QString &t
         publishCredentials(m_containerService->client());
         return;
     }
-    if (m_containerService->isConnected)
+    if (m_containerService->isConnected())
         m_containerService->disconnect();
     m_containerService->connect();
     // The credentials go only to the connection made for this address: if another
@@ -136,7 +136,7 @@ void ContainerProvider::createReverseTunnel()
         if (std::exchange(m_tunnelRequested, false))
             createReverseTunnel();
     });
-    tunnel->createReverseTunnel(m_containerService->ip);
+    tunnel->createReverseTunnel(m_containerService->ip());
 }
 
 } // namespace corvane

@@ -44,7 +44,7 @@ void ContainerProvider::syncInstalledRows()
 
 void ContainerProvider::raiseUserEvent()
 {
-    userEvent().raiseEvent();
+    m_userEvent->raiseEvent();
 }
 
 bool ContainerProvider::selectInstalledContainer(int row)

@@ -2,20 +2,14 @@
 
 #include "services/ServiceDiscovery.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace corvane {
 
 void ContainerProvider::subscribeToDiscovery()
 {
-    // The event outlives any store (tests make many): a released store is skipped.
-    onDnsSDDiscovered().subscribe(
-        [store = QPointer<ContainerProvider>(this)](const DnsSDEntry &entry) {
-            if (store)
-                store->addDiscoveredDevice(entry.name, entry.address);
-        });
+    connect(m_discovery, &ServiceDiscovery::deviceDiscovered, this,
+            [this](const DnsSDEntry &entry) { addDiscoveredDevice(entry.name, entry.address); });
 }
 
 QVariantList ContainerProvider::discoveredDevicesList() const
@@ -30,7 +24,7 @@ QVariantList ContainerProvider::discoveredDevicesList() const
 
 void ContainerProvider::serviceDiscovery()
 {
-    corvane::serviceDiscovery();
+    m_discovery->serviceDiscovery();
 }
 
 void ContainerProvider::addDiscoveredDevice(const QString &name, const QString &address)

@@ -4,6 +4,7 @@
 
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
+#include "services/DeviceTopics.h"
 #include "services/DeviceWire.h"
 #include "utils/DebugLog.h"
 #include "utils/Durations.h"
@@ -22,25 +23,12 @@ namespace json = boost::json;
 
 void ContainerProvider::registerDeviceHandlers()
 {
-    // The service outlives every store; a store that is gone ignores the reports.
-    QPointer<ContainerProvider> self(this);
-    m_containerService->messageListeners.push_back(
-        [self](const ContainerService::Message &message) {
-            if (!self)
-                return;
-            const auto topic = message.find(QStringLiteral("topic"));
-            const auto text = message.find(QStringLiteral("message"));
-            self->onMessage(topic != message.end() ? topic->second : QString(),
-                            text != message.end() ? text->second : QString());
-        });
-    m_containerService->connectionListeners.push_back([self](bool value) {
-        if (self)
-            self->onConnectionStatusChanged(value);
-    });
-    m_containerService->connectingListeners.push_back([self](bool value) {
-        if (self)
-            self->onConnectingStatusChanged(value);
-    });
+    connect(m_containerService, &ContainerService::messageReceived, this,
+            &ContainerProvider::onMessage);
+    connect(m_containerService, &ContainerService::connectedChanged, this,
+            &ContainerProvider::onConnectionStatusChanged);
+    connect(m_containerService, &ContainerService::connectingChanged, this,
+            &ContainerProvider::onConnectingStatusChanged);
 }
 
 namespace {
@@ -69,31 +57,10 @@ QVariantMap jsonMap(const json::object &object)
     return wire::toVariant(json::value(object)).toMap();
 }
 
-// The most a topic's payload may hold: a word or a flag for the short texts,
-// more for the lists and maps. Anyone on the device's network can publish, so
-// a payload beyond it is a fault, not the device's state.
-qint64 payloadLimit(const QString &topic)
-{
-    static const char *const shortByPrefix[] = {"/corvane/_online", "/corvane/_authenticate",
-                                                "/corvane/_arch", "/corvane/_version"};
-    for (const char *prefix : shortByPrefix) {
-        if (topic.startsWith(QLatin1String(prefix)))
-            return limits::deviceShortText;
-    }
-    if (topic == QLatin1String("/corvane/_replication") ||
-        topic == QLatin1String("/corvane/_replication_source") ||
-        topic == QLatin1String("/corvane/_replication_enabled"))
-        return limits::deviceShortText;
-    return limits::deviceListOrMap;
-}
-
 } // namespace
 
 void ContainerProvider::onMessage(const QString &topic, const QString &message)
 {
-    const auto begins = [&topic](const char *prefix) {
-        return topic.startsWith(QLatin1String(prefix));
-    };
     const auto textList = [&](QStringList &field, void (ContainerProvider::*changed)()) {
         if (const auto texts = wire::textArray(message))
             assign(field, *texts, changed);
@@ -101,97 +68,123 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
             reportBadPayload(topic);
     };
 
+    const DeviceTopic *row = findDeviceTopic(topic);
     if (message.size() > payloadLimit(topic)) {
         qCDebug(lcDeviceMessages).noquote()
             << "Ignored payload of" << message.size() << "bytes on" << topic;
-    } else if (begins("/corvane/_installed")) {
-        textList(m_installedContainers, &ContainerProvider::installedContainersChanged);
-    } else if (begins("/corvane/_running")) {
-        textList(m_runningContainers, &ContainerProvider::runningContainersChanged);
-    } else if (begins("/corvane/_capabilities")) {
-        textList(m_deviceCapabilities, &ContainerProvider::deviceCapabilitiesChanged);
-    } else if (begins("/corvane/_ip")) {
-        if (const auto addresses = wire::object(message))
-            assign(m_deviceIpAddresses, ipEntries(*addresses),
-                   &ContainerProvider::deviceIpAddressesChanged);
-        else
-            reportBadPayload(topic);
-    } else if (begins("/corvane/_online")) {
-        const auto object = wire::object(message);
-        const json::value *member = object ? object->if_contains("online") : nullptr;
-        if (!object || (member && !member->is_null() && !member->is_bool())) {
-            reportBadPayload(topic);
-        } else {
-            // Missing or null counts as offline.
-            const bool online = member && member->is_bool() && member->get_bool();
-            assign(m_online, online, &ContainerProvider::onlineChanged);
-            debugLine(QStringLiteral("Online : ") + boolText(m_online));
-        }
-    } else if (begins("/corvane/_authenticate")) {
-        const auto object = wire::object(message);
-        const json::value *member = object ? object->if_contains("authenticated") : nullptr;
-        if (member && member->is_bool())
-            assign(m_authenticated, member->get_bool(), &ContainerProvider::authenticatedChanged);
-        else
-            reportBadPayload(topic);
-    } else if (begins("/corvane/_arch")) {
-        assign(m_deviceArch, message, &ContainerProvider::deviceArchChanged);
-        assign(m_deviceArchitectures, QStringList{message},
-               &ContainerProvider::deviceArchitecturesChanged);
-        applyFilters();
-    } else if (begins("/corvane/_version")) {
-        assign(m_deviceVersion, message, &ContainerProvider::deviceVersionChanged);
-    } else if (begins("/corvane/_errors")) {
-        if (const auto texts = wire::textArray(message)) {
-            // First occurrences in order; a set keeps it linear in the number of texts.
-            QStringList unique;
-            QSet<QString> seen;
-            seen.reserve(texts->size());
-            for (const QString &text : *texts) {
-                const qsizetype before = seen.size();
-                seen.insert(text);
-                if (seen.size() != before)
-                    unique.append(text);
+    } else if (row) {
+        switch (row->id) {
+        case DeviceTopicId::Installed:
+            textList(m_installedContainers, &ContainerProvider::installedContainersChanged);
+            break;
+        case DeviceTopicId::Running:
+            textList(m_runningContainers, &ContainerProvider::runningContainersChanged);
+            break;
+        case DeviceTopicId::Capabilities:
+            textList(m_deviceCapabilities, &ContainerProvider::deviceCapabilitiesChanged);
+            break;
+        case DeviceTopicId::Ip:
+            if (const auto addresses = wire::object(message))
+                assign(m_deviceIpAddresses, ipEntries(*addresses),
+                       &ContainerProvider::deviceIpAddressesChanged);
+            else
+                reportBadPayload(topic);
+            break;
+        case DeviceTopicId::Online: {
+            const auto object = wire::object(message);
+            const json::value *member = object ? object->if_contains("online") : nullptr;
+            if (!object || (member && !member->is_null() && !member->is_bool())) {
+                reportBadPayload(topic);
+            } else {
+                // Missing or null counts as offline.
+                const bool online = member && member->is_bool() && member->get_bool();
+                assign(m_online, online, &ContainerProvider::onlineChanged);
+                debugLine(QStringLiteral("Online : ") + boolText(m_online));
             }
-            displayErrors(unique);
-        } else {
-            reportBadPayload(topic);
+            break;
         }
-    } else if (begins("/corvane/_processing")) {
-        if (const auto texts = wire::textArray(message)) {
-            QStringList names;
-            for (const QString &text : *texts)
-                names.append(text.section(QLatin1Char(':'), 0, 0));
-            assign(m_processingContainers, names, &ContainerProvider::processingContainersChanged);
-        } else {
-            reportBadPayload(topic);
+        case DeviceTopicId::Authenticate: {
+            const auto object = wire::object(message);
+            const json::value *member = object ? object->if_contains("authenticated") : nullptr;
+            if (member && member->is_bool())
+                assign(m_authenticated, member->get_bool(),
+                       &ContainerProvider::authenticatedChanged);
+            else
+                reportBadPayload(topic);
+            break;
         }
-    } else if (begins("/corvane/_locked")) {
-        textList(m_lockedContainers, &ContainerProvider::lockedContainersChanged);
-    } else if (begins("null")) {
-        // The probe, about 7 s after the connection came up.
-        if (m_deviceArch.isEmpty())
-            showErrorDialog(m_context);
-    } else if (topic == QLatin1String("/corvane/_replication")) {
-        assign(m_replicationRunning, message == QLatin1String("running"),
-               &ContainerProvider::replicationRunningChanged);
-    } else if (topic == QLatin1String("/corvane/_replication_source")) {
-        assign(m_replicationSource, message, &ContainerProvider::replicationSourceChanged);
-    } else if (topic == QLatin1String("/corvane/_replication_enabled")) {
-        assign(m_replicationEnabled, message == QLatin1String("true"),
-               &ContainerProvider::replicationEnabledChanged);
-    } else if (topic == QLatin1String("/corvane/_screens_available")) {
-        textList(m_screensAvailable, &ContainerProvider::screensAvailableChanged);
-    } else if (topic == QLatin1String("/corvane/_screens_settings")) {
-        if (const auto settings = wire::object(message))
-            assign(m_screensSettings, jsonMap(*settings),
-                   &ContainerProvider::screensSettingsChanged);
-        else
-            reportBadPayload(topic);
+        case DeviceTopicId::Arch:
+            assign(m_deviceArch, message, &ContainerProvider::deviceArchChanged);
+            assign(m_deviceArchitectures, QStringList{message},
+                   &ContainerProvider::deviceArchitecturesChanged);
+            applyFilters();
+            break;
+        case DeviceTopicId::Version:
+            assign(m_deviceVersion, message, &ContainerProvider::deviceVersionChanged);
+            break;
+        case DeviceTopicId::Errors:
+            if (const auto texts = wire::textArray(message)) {
+                // First occurrences in order; a set keeps it linear in the number of texts.
+                QStringList unique;
+                QSet<QString> seen;
+                seen.reserve(texts->size());
+                for (const QString &text : *texts) {
+                    const qsizetype before = seen.size();
+                    seen.insert(text);
+                    if (seen.size() != before)
+                        unique.append(text);
+                }
+                displayErrors(unique);
+            } else {
+                reportBadPayload(topic);
+            }
+            break;
+        case DeviceTopicId::Processing:
+            if (const auto texts = wire::textArray(message)) {
+                QStringList names;
+                for (const QString &text : *texts)
+                    names.append(text.section(QLatin1Char(':'), 0, 0));
+                assign(m_processingContainers, names,
+                       &ContainerProvider::processingContainersChanged);
+            } else {
+                reportBadPayload(topic);
+            }
+            break;
+        case DeviceTopicId::Locked:
+            textList(m_lockedContainers, &ContainerProvider::lockedContainersChanged);
+            break;
+        case DeviceTopicId::Probe:
+            // The probe, about 7 s after the connection came up.
+            if (m_deviceArch.isEmpty())
+                showErrorDialog(m_context);
+            break;
+        case DeviceTopicId::Replication:
+            assign(m_replicationRunning, message == QLatin1String("running"),
+                   &ContainerProvider::replicationRunningChanged);
+            break;
+        case DeviceTopicId::ReplicationSource:
+            assign(m_replicationSource, message, &ContainerProvider::replicationSourceChanged);
+            break;
+        case DeviceTopicId::ReplicationEnabled:
+            assign(m_replicationEnabled, message == QLatin1String("true"),
+                   &ContainerProvider::replicationEnabledChanged);
+            break;
+        case DeviceTopicId::ScreensAvailable:
+            textList(m_screensAvailable, &ContainerProvider::screensAvailableChanged);
+            break;
+        case DeviceTopicId::ScreensSettings:
+            if (const auto settings = wire::object(message))
+                assign(m_screensSettings, jsonMap(*settings),
+                       &ContainerProvider::screensSettingsChanged);
+            else
+                reportBadPayload(topic);
+            break;
+        }
     }
 
     // A message that leaves everything the pass reads as it was changes no status.
-    if (begins("/corvane/") && m_statusPass.inputsChanged(m_containers, deviceLists())) {
+    if (topic.startsWith(QLatin1StringView(topics::root.data(), qsizetype(topics::root.size()))) &&
+        m_statusPass.inputsChanged(m_containers, deviceLists())) {
         statusPass(false);
         // The plan also reads the installed list for dependencies outside the catalogue.
         refreshCartFacts();

@@ -3,21 +3,23 @@
 #include "models/ConfigModel.h"
 #include "utils/DebugLog.h"
 #include "utils/Durations.h"
-#include "utils/UserEvent.h"
 
 #include <QCoreApplication>
 
 namespace corvane {
 
-MyApp::MyApp(QObject *parent)
-    : QObject(parent), m_exit([](int code) { QCoreApplication::exit(code); })
+MyApp::MyApp(std::unique_ptr<ContainerService> containerService, QObject *parent)
+    : QObject(parent), m_containerService(std::move(containerService)),
+      m_exit([](int code) { QCoreApplication::exit(code); })
 {
-    // The global event outlives us; the flag keeps a late raise harmless.
-    userEvent().subscribe([alive = std::weak_ptr<bool>(m_alive), this] {
-        if (!alive.expired())
-            _userEvent();
-    });
-    m_containerProvider = std::make_unique<ContainerProvider>();
+    if (!m_containerService) {
+        m_containerService = std::make_unique<ContainerService>();
+        m_containerService->connectAsConfigured();
+    }
+    connect(&m_userEvent, &UserEvent::raised, this, &MyApp::_userEvent);
+    // The store hears of a start-up attempt only when it ends: it listens from here on.
+    m_containerProvider =
+        std::make_unique<ContainerProvider>(*m_containerService, m_discovery, m_userEvent);
 
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early

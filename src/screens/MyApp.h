@@ -1,6 +1,9 @@
 #pragma once
 
 #include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
+#include "services/ServiceDiscovery.h"
+#include "utils/UserEvent.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,8 +17,9 @@ class QJSEngine;
 
 namespace corvane {
 
-// Root of the application: owns the store for the life of the window and runs
-// the inactivity timer that ends the process in local mode.
+// Root of the application: owns the device link, discovery, user activity and
+// the store for the life of the window, and runs the inactivity timer that ends
+// the process in local mode.
 class MyApp : public QObject
 {
     Q_OBJECT
@@ -26,7 +30,11 @@ class MyApp : public QObject
 public:
     using ExitHandler = std::function<void(int)>;
 
-    explicit MyApp(QObject *parent = nullptr);
+    // Takes over `containerService` when given one (start-up makes it early, to
+    // connect and fetch the catalogue while the window is built); otherwise makes
+    // its own and connects it as the configuration asks.
+    explicit MyApp(std::unique_ptr<ContainerService> containerService = {},
+                   QObject *parent = nullptr);
     ~MyApp() override;
 
     // The root set with setQmlApp, owned by C++ (Singletons.cpp).
@@ -46,10 +54,13 @@ private:
     void _userEvent();
     void onTimerExpired();
 
+    // Declared before the store: they outlive it.
+    std::unique_ptr<ContainerService> m_containerService;
+    ServiceDiscovery m_discovery;
+    UserEvent m_userEvent;
     std::unique_ptr<ContainerProvider> m_containerProvider;
     QTimer m_timer;
     ExitHandler m_exit;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace corvane

@@ -103,7 +103,11 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     // choosing the OpenGL configuration): meanwhile the catalogue is fetched and
     // read, the fonts are read and, for the version check, the TLS library is
     // loaded. The home screen's first getContainers() takes the catalogue over.
-    ContainerService::instance().prefetchCatalogue();
+    // The device link exists from here on: in local mode or with autoConnect it
+    // starts connecting now.
+    auto containerService = std::make_unique<ContainerService>();
+    containerService->connectAsConfigured();
+    containerService->prefetchCatalogue();
     startRegisteringIconFonts();
     const bool versionCheck = !appConfig().isLocal;
     const QString versionScheme = QUrl(appConfig().versionUrl).scheme().toLower();
@@ -111,7 +115,7 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
         QThreadPool::globalInstance()->start([] { QSslSocket::supportsSsl(); });
     QQuickStyle::setStyle(QStringLiteral("Material"));
     chooseSceneRenderer();
-    launcher.root = std::make_unique<MyApp>();
+    launcher.root = std::make_unique<MyApp>(std::move(containerService));
     setQmlApp(launcher.root.get());
     setQmlStore(launcher.root->containerProvider());
 

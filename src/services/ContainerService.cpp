@@ -4,42 +4,30 @@
 
 namespace corvane {
 
-ContainerService &ContainerService::instance()
+ContainerService::ContainerService(QObject *parent) : QObject(parent) {}
+
+ContainerService::~ContainerService()
 {
-    static ContainerService *service = new ContainerService; // lives until the process ends
-    return *service;
+    // The client goes quietly: nobody is left to hear that it went down.
+    if (MqttConnection *old = m_client) {
+        QObject::disconnect(old, nullptr, this, nullptr);
+        old->disconnectFromBroker();
+        delete old;
+    }
 }
 
-ContainerService::ContainerService()
+void ContainerService::connectAsConfigured()
 {
     // Start-up connections try practically without end.
     if (appConfig().isLocal) {
-        maxConnectionAttempts = 16777215;
+        m_maxConnectionAttempts = 16777215;
         connect();
     }
     if (appConfig().autoConnect && !appConfig().autoConnectTo.isEmpty()) {
-        ip = appConfig().autoConnectTo;
-        maxConnectionAttempts = 16777215;
+        m_ip = appConfig().autoConnectTo;
+        m_maxConnectionAttempts = 16777215;
         connect();
     }
-}
-
-void ContainerService::notifyMessageAllListeners(const QString &topic, const QString &message)
-{
-    for (const auto &listener : messageListeners)
-        listener({{QStringLiteral("topic"), topic}, {QStringLiteral("message"), message}});
-}
-
-void ContainerService::nofityAllConnectionListerners(bool value)
-{
-    for (const auto &listener : connectionListeners)
-        listener(value);
-}
-
-void ContainerService::nofityAllConnectingListerners(bool value)
-{
-    for (const auto &listener : connectingListeners)
-        listener(value);
 }
 
 } // namespace corvane

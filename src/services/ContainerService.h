@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,42 +18,39 @@ namespace corvane {
 
 struct ContainerModel;
 
-// The one connection of the process to the device's MQTT broker. It reports
-// received messages, the connection going up or down, and attempts starting
-// or ending to its listener lists, in registration order.
+// The connection to the device's MQTT broker. It reports received messages,
+// the connection going up or down, and attempts starting or ending as signals;
+// the application root owns it and hands it to the store.
 class ContainerService : public QObject
 {
     Q_OBJECT
 public:
-    using Message = std::map<QString, QString>; // {"topic", "message"}
-    using MessageListener = std::function<void(const Message &)>;
-    using StatusListener = std::function<void(bool)>;
-
-    // The process-wide instance, created on first access.
-    static ContainerService &instance();
-
-    std::vector<MessageListener> messageListeners;
-    std::vector<StatusListener> connectionListeners;
-    std::vector<StatusListener> connectingListeners;
-
-    void notifyMessageAllListeners(const QString &topic, const QString &message);
-    void nofityAllConnectionListerners(bool value);
-    void nofityAllConnectingListerners(bool value);
+    explicit ContainerService(QObject *parent = nullptr);
+    ~ContainerService() override;
 
     // ---- device link (ContainerService.cpp, ContainerService_mqtt.cpp) ----
+    // Connects as the launch configuration asks (local mode, autoConnect), trying
+    // practically without end. The root calls it right after creating the link,
+    // before anyone listens.
+    void connectAsConfigured();
+
     // The device's broker port; tests point it elsewhere.
-    static void setBrokerPort(int port);
-    static int brokerPort();
+    int brokerPort() const { return m_brokerPort; }
+    void setBrokerPort(int port) { m_brokerPort = port; }
+    // Host name or address of the broker, that is of the device.
+    const QString &ip() const { return m_ip; }
+    void setIp(const QString &ip) { m_ip = ip; }
+    // CONNECT attempts per connect().
+    int maxConnectionAttempts() const { return m_maxConnectionAttempts; }
+    void setMaxConnectionAttempts(int attempts) { m_maxConnectionAttempts = attempts; }
+    bool isConnected() const { return m_isConnected; }
+
     // libmosquitto refuses keep-alives below 5 s, so 5 s it is (the device asks for 2).
     static constexpr int keepAliveSeconds = 5;
     // The device state topics, in subscription order.
     static const QStringList &deviceTopics();
 
-    QString ip = QStringLiteral("127.0.0.1");
-    bool isConnected = false;
-    int maxConnectionAttempts = 3;
-
-    // Starts a new client for `ip`; outcome only through the listeners.
+    // Starts a new client for ip(); outcome only through the signals.
     void connect();
     void disconnect();
     void subscribeTopics();
@@ -62,9 +58,6 @@ public:
     MqttConnection *client() const { return m_client; }
     bool clientConnected() const;
     bool publish(const QString &topic, const QByteArray &payload, int qos, bool retain);
-
-    // Back to a fresh service (no client, no listeners, no pending probe): for test fixtures.
-    void reset();
 
     // ---- catalogue and version downloads (ContainerService_catalogue.cpp) ----
     using Catalogue = std::vector<std::unique_ptr<ContainerModel>>;
@@ -80,22 +73,31 @@ public:
     void getBuildnumber(QObject *context, std::function<void(QString)> done);
     // The one HTTP client of the process: the catalogue, the version check and the
     // licence texts all go through it.
-    QNetworkAccessManager &networkAccess();
+    static QNetworkAccessManager &networkAccess();
     // Reads a catalogue document already decoded to UTF-8. Stops at the first invalid
     // entry; `error` gets the reason ("" when all was read).
     static Catalogue parseCatalogue(std::string_view utf8, QString *error);
 
+signals:
+    // A publication on a device topic, its payload one character per byte; also
+    // the probe ("null", "0") some seconds after each connection came up.
+    void messageReceived(const QString &topic, const QString &message);
+    void connectedChanged(bool connected);
+    // An attempt to connect started (true) or ended (false).
+    void connectingChanged(bool connecting);
+
 private:
-    ContainerService();
     Q_DISABLE_COPY_MOVE(ContainerService)
 
     void onClientConnected();
     void adoptClient(MqttConnection *client);
     QPointer<MqttConnection> m_client;
     bool m_forwarding = false;
-    quint64 m_generation = 0; // pending probes of an earlier generation are dropped by reset()
+    int m_brokerPort = 1883;
+    QString m_ip = QStringLiteral("127.0.0.1");
+    int m_maxConnectionAttempts = 3;
+    bool m_isConnected = false;
 
-    QNetworkAccessManager *m_network = nullptr;
     struct Prefetch;
     std::shared_ptr<Prefetch> m_prefetch;
 };

@@ -125,9 +125,9 @@ QNetworkRequest getRequest(const QUrl &url)
 
 QNetworkAccessManager &ContainerService::networkAccess()
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    return *m_network;
+    // One connection pool and one set of settings for every download of the process.
+    static QNetworkAccessManager *network = new QNetworkAccessManager(QCoreApplication::instance());
+    return *network;
 }
 
 ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view utf8, QString *error)
@@ -290,8 +290,9 @@ void ContainerService::prefetchCatalogue()
     thread->setObjectName(QStringLiteral("catalogue prefetch"));
     auto *worker = new QObject;
     worker->moveToThread(thread);
-    // Read where it arrived; handed over on the service's thread.
-    const auto read = [this, worker, prefetch](std::optional<QByteArray> text, QString error) {
+    // Read where it arrived; handed over on the GUI thread, which outlives any
+    // service (a test's may go while the read is under way).
+    const auto read = [worker, prefetch](std::optional<QByteArray> text, QString error) {
         auto result = std::make_shared<Catalogue>(readFetched(std::move(text), &error));
         const auto handOver = [prefetch, result, error] {
             reportLoadError(error);
@@ -300,7 +301,7 @@ void ContainerService::prefetchCatalogue()
             if (prefetch->taker)
                 std::exchange(prefetch->taker, {})(std::move(prefetch->result));
         };
-        QMetaObject::invokeMethod(this, handOver, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), handOver, Qt::QueuedConnection);
         worker->deleteLater();
     };
     QObject::connect(thread, &QThread::started, worker, [worker, prefetch, read] {
@@ -340,13 +341,14 @@ void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> d
         return;
     }
 
-    const auto finish = [this, guard, done](std::optional<QByteArray> text, QString error) {
+    const auto finish = [guard, done](std::optional<QByteArray> text, QString error) {
         // Reading the document is most of a load: it runs beside the window's first
         // frames instead of before them. The result is handed over on this thread.
-        QThreadPool::globalInstance()->start([this, guard, done, text, error]() mutable {
+        QThreadPool::globalInstance()->start([guard, done, text, error]() mutable {
             auto result = std::make_shared<Catalogue>(readFetched(std::move(text), &error));
+            // The GUI thread outlives the service; `guard` drops a result nobody waits for.
             QMetaObject::invokeMethod(
-                this,
+                QCoreApplication::instance(),
                 [guard, done, result, error] {
                     reportLoadError(error);
                     if (guard)

@@ -6,23 +6,6 @@
 
 namespace corvane {
 
-void DnsSDEvent::broadcast(const DnsSDEntry &entry) const
-{
-    // Indexes and copies: a subscriber that subscribes another must not pull the list from under
-    // us.
-    const std::size_t count = m_subscribers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Subscriber subscriber = m_subscribers[i];
-        subscriber(entry);
-    }
-}
-
-DnsSDEvent &onDnsSDDiscovered()
-{
-    static DnsSDEvent *instance = new DnsSDEvent; // outlives every pass and store
-    return *instance;
-}
-
 namespace discovery {
 
 namespace {
@@ -137,8 +120,7 @@ void DiscoveryPass::resolveAddress(const dns::Name &instance, std::vector<dns::R
                 const auto &ip = addresses.back().ipv4; // the last one received
                 const QHostAddress address(quint32(ip[0]) << 24 | quint32(ip[1]) << 16 |
                                            quint32(ip[2]) << 8 | ip[3]);
-                onDnsSDDiscovered().broadcast(
-                    {discovery::instanceName(instance), address.toString()});
+                emit discovered({discovery::instanceName(instance), address.toString()});
             }
             resolveService(instance, services, index + 1);
         });
@@ -154,15 +136,11 @@ void DiscoveryPass::end()
     deleteLater();
 }
 
-void serviceDiscovery()
-{
-    startDiscoveryPass();
-}
-
-DiscoveryPass *startDiscoveryPass()
+DiscoveryPass *ServiceDiscovery::startPass()
 {
     // Parented to the application so that a pass still running at exit is released.
     auto *pass = new DiscoveryPass(QCoreApplication::instance());
+    QObject::connect(pass, &DiscoveryPass::discovered, this, &ServiceDiscovery::deviceDiscovered);
     QMetaObject::invokeMethod(pass, &DiscoveryPass::start, Qt::QueuedConnection);
     return pass;
 }

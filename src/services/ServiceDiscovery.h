@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <deque>
-#include <functional>
 #include <vector>
 
 namespace corvane {
@@ -20,22 +19,6 @@ struct DnsSDEntry
 
     QString toString() const { return name + QLatin1Char(':') + address; }
 };
-
-// A broadcast with a DnsSDEntry: subscribers run synchronously, in the order they subscribed.
-class DnsSDEvent
-{
-public:
-    using Subscriber = std::function<void(const DnsSDEntry &)>;
-
-    void subscribe(Subscriber subscriber) { m_subscribers.push_back(std::move(subscriber)); }
-    void broadcast(const DnsSDEntry &entry) const;
-
-private:
-    std::vector<Subscriber> m_subscribers;
-};
-
-// Created on first use, never released.
-DnsSDEvent &onDnsSDDiscovered();
 
 namespace discovery {
 inline const QString serviceType = QStringLiteral("_device_info._tcp.local");
@@ -51,7 +34,7 @@ QString instanceName(const dns::Name &fullName);
 
 // One discovery pass with its own client: PTR, then for each instance in turn
 // SRV, TXT and A; each device that carries the marker and has an IPv4 address
-// is announced through onDnsSDDiscovered. Deletes itself when done.
+// is announced through `discovered`. Deletes itself when done.
 class DiscoveryPass : public QObject
 {
     Q_OBJECT
@@ -64,6 +47,7 @@ public:
     void start();
 
 signals:
+    void discovered(const corvane::DnsSDEntry &entry);
     // The pass is over (done or failed); the object is deleted afterwards.
     void finished();
 
@@ -83,9 +67,24 @@ private:
     bool m_ended = false;
 };
 
-// Starts one pass; callers do not wait for it.
-void serviceDiscovery();
-// The same, handing out the pass so that tests can wait for its end.
-DiscoveryPass *startDiscoveryPass();
+// Device discovery for the launcher: runs passes on request and announces every
+// device they find. The root owns it and hands it to the store.
+class ServiceDiscovery : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ServiceDiscovery)
+
+public:
+    explicit ServiceDiscovery(QObject *parent = nullptr) : QObject(parent) {}
+
+    // Starts one pass; callers do not wait for it.
+    void serviceDiscovery() { startPass(); }
+    // The same, handing out the pass so that tests can wait for its end.
+    DiscoveryPass *startPass();
+
+signals:
+    // A marked device with an IPv4 address, from any pass, in the order found.
+    void deviceDiscovered(const corvane::DnsSDEntry &entry);
+};
 
 } // namespace corvane

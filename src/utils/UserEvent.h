@@ -1,28 +1,24 @@
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <QObject>
 
 namespace corvane {
 
-// A broadcast without payload: subscribers run synchronously, in the order they subscribed.
-class UserEvent
+// User activity that the root does not see itself: the device panel's text fields
+// raise it on every change, and the root resets its inactivity timer. The root owns
+// it and hands it to the store.
+class UserEvent : public QObject
 {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UserEvent)
+
 public:
-    using Subscriber = std::function<void()>;
+    explicit UserEvent(QObject *parent = nullptr) : QObject(parent) {}
 
-    void subscribe(Subscriber subscriber) { m_subscribers.push_back(std::move(subscriber)); }
-    void raiseEvent() const
-    {
-        for (const auto &subscriber : m_subscribers)
-            subscriber();
-    }
+    void raiseEvent() { emit raised(); }
 
-private:
-    std::vector<Subscriber> m_subscribers;
+signals:
+    void raised();
 };
-
-// Raised by the device panel's text fields on every change; the root resets its timer.
-UserEvent &userEvent();
 
 } // namespace corvane

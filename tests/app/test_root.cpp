@@ -6,7 +6,6 @@
 #include "models/ConfigModel.h"
 #include "utils/Assets.h"
 #include "utils/Durations.h"
-#include "utils/UserEvent.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -84,7 +83,7 @@ private slots:
         DebugCapture debug;
         for (int i = 0; i < 4; ++i) {
             QTest::qWait(200);
-            userEvent().raiseEvent();
+            app.containerProvider()->raiseUserEvent();
         }
         QVERIFY(!exitCode.has_value());
         QCOMPARE(debug.count(QStringLiteral("Reset Timer")), 4);

@@ -1,7 +1,9 @@
 #include "DebugCapture.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
+#include "services/ServiceDiscovery.h"
 #include "utils/AsyncLock.h"
+#include "utils/UserEvent.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -28,7 +30,24 @@ private slots:
         QCOMPARE(store.connected(), false);
         QCOMPARE(store.connecting(), false);
         QCOMPARE(store.publicFilter(), false);
-        QCOMPARE(&store.containerService(), &ContainerService::instance());
+    }
+
+    void storeListensToTheObjectsItIsGiven()
+    {
+        ContainerService link;
+        ServiceDiscovery discovery;
+        UserEvent userEvent;
+        ContainerProvider store(link, discovery, userEvent);
+        QCOMPARE(&store.containerService(), &link);
+        emit link.messageReceived(QStringLiteral("/corvane/_version"), QStringLiteral("2.1"));
+        QCOMPARE(store.deviceVersion(), QString("2.1"));
+        emit link.connectedChanged(true);
+        QVERIFY(store.connected());
+        emit discovery.deviceDiscovered({QStringLiteral("lab-1"), QStringLiteral("10.0.0.1")});
+        QCOMPARE(store.discoveredDevices().size(), 1);
+        QSignalSpy raised(&userEvent, &UserEvent::raised);
+        store.raiseUserEvent();
+        QCOMPARE(raised.count(), 1);
     }
 
     void connectingReportsApplyInOrder()

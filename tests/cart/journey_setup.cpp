@@ -94,7 +94,6 @@ public slots:
         testing::prepareScreens(config);
 
         bool ready = m_broker.start();
-        ContainerService::setBrokerPort(m_broker.port());
         ready = ready && m_observer.connect(m_broker.port()) &&
                 m_observer.subscribe("/corvane/install", 2);
         // Each install step takes this long on the device: long enough that
@@ -103,6 +102,7 @@ public slots:
 
         m_app = std::make_unique<MyApp>();
         m_app->setExitHandler([](int) {});
+        m_app->containerProvider()->containerService().setBrokerPort(m_broker.port());
         m_driver = std::make_unique<JourneyDriver>(m_app->containerProvider(), &m_observer, ready);
         m_driver->expose();
         setQmlApp(m_app.get());
@@ -112,11 +112,7 @@ public slots:
     {
         testing::prepareEngine(engine, m_app->containerProvider());
     }
-    void cleanupTestCase()
-    {
-        ContainerService::instance().reset();
-        m_simulator.stop();
-    }
+    void cleanupTestCase() { m_simulator.stop(); }
 
 private:
     MosquittoBroker m_broker;

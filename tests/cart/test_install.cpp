@@ -63,7 +63,6 @@ class TestInstall : public QObject
             if (!payload.isEmpty())
                 QVERIFY(device->publish(topic, payload, true));
         fixture.watchDeliveries(store.containerService());
-        store.containerService().ip = "127.0.0.1";
         store.containerService().connect();
         QTRY_VERIFY(store.connected());
         for (const auto &[topic, payload] : fields)
@@ -133,14 +132,12 @@ private slots:
     // Each case its own broker: no retained state from an earlier case.
     void init()
     {
-        ContainerService::instance().reset();
         QVERIFY(fixture.start());
         device = &fixture.device();
     }
 
     void cleanup()
     {
-        ContainerService::instance().reset();
         device = nullptr;
         fixture.stop();
     }

@@ -55,6 +55,8 @@ class TestCatalogueLoad : public QObject
     Q_OBJECT
 
     LocalHttpServer *m_server = nullptr;
+    // Each case its own: a prefetch of one case is never taken over by another.
+    std::unique_ptr<ContainerService> m_service;
 
     void useUrls(const QString &dataUrl, const QString &versionUrl = {}, bool isLocal = false)
     {
@@ -70,7 +72,7 @@ class TestCatalogueLoad : public QObject
         ContainerService::Catalogue result;
         bool done = false;
         QObject context;
-        ContainerService::instance().getAll(&context, [&](ContainerService::Catalogue entries) {
+        m_service->getAll(&context, [&](ContainerService::Catalogue entries) {
             result = std::move(entries);
             done = true;
         });
@@ -84,7 +86,7 @@ class TestCatalogueLoad : public QObject
         QString result;
         bool done = false;
         QObject context;
-        ContainerService::instance().getBuildnumber(&context, [&](const QString &b) {
+        m_service->getBuildnumber(&context, [&](const QString &b) {
             result = b;
             done = true;
         });
@@ -101,6 +103,9 @@ private slots:
         QVERIFY(m_server->isListening());
         QVERIFY(shippedCatalogue().size() >= 25);
     }
+
+    void init() { m_service = std::make_unique<ContainerService>(); }
+    void cleanup() { m_service.reset(); }
 
     void download_data()
     {
@@ -524,7 +529,7 @@ private slots:
         m_server->routeBody(path, "{\"B\": " + entryJson() + ", \"A\": " + entryJson() + "}",
                             "application/json");
         useUrls(m_server->url(path));
-        ContainerService::instance().prefetchCatalogue();
+        m_service->prefetchCatalogue();
         if (settleFirst) {
             QTRY_COMPARE(m_server->hits(path), 1);
             QTest::qWait(200); // (whichever way it goes, the outcome is the same)
@@ -535,20 +540,20 @@ private slots:
         QCOMPARE(m_server->hits(path), 2);
     }
 
-    // A prefetch for another address than getAll's, or one dropped by a reset, is not used.
+    // A prefetch for another address than getAll's, or one of another service, is not used.
     void prefetchNotTakenOver()
     {
         m_server->routeBody("/old.json", "{\"Old\": " + entryJson() + "}", "application/json");
         m_server->routeBody("/new.json", "{\"New\": " + entryJson() + "}", "application/json");
         useUrls(m_server->url("/old.json"));
-        ContainerService::instance().prefetchCatalogue();
+        m_service->prefetchCatalogue();
         useUrls(m_server->url("/new.json"));
         QCOMPARE(names(fetch()), QStringList{"New"});
         QCOMPARE(m_server->hits("/new.json"), 1);
 
         useUrls(m_server->url("/old.json"));
-        ContainerService::instance().prefetchCatalogue();
-        ContainerService::instance().reset();
+        m_service->prefetchCatalogue();
+        m_service = std::make_unique<ContainerService>();
         QCOMPARE(names(fetch()), QStringList{"Old"});
         // Both prefetches asked, then getAll on its own.
         QTRY_COMPARE(m_server->hits("/old.json"), 3);
@@ -583,7 +588,7 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         useUrls(QStringLiteral("http://127.0.0.1:%1/catalogue.json").arg(silent.serverPort()));
-        ContainerService::instance().prefetchCatalogue();
+        m_service->prefetchCatalogue();
         QTRY_VERIFY(silent.hasPendingConnections() || silent.nextPendingConnection());
         QCOMPARE(prefetchThreads(), 1);
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);

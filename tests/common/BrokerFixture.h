@@ -15,15 +15,14 @@
 class BrokerFixture
 {
 public:
-    // Starts a new broker (the previous one, if any, goes first), points the
-    // device connection at it and connects the device client, subscribed to `filter`.
+    // Starts a new broker (the previous one, if any, goes first) and connects the
+    // device client, subscribed to `filter`.
     bool start(const char *filter = "/corvane/#")
     {
         stop();
         m_broker = std::make_unique<MosquittoBroker>();
         if (!m_broker->start())
             return false;
-        corvane::ContainerService::setBrokerPort(m_broker->port());
         m_device = std::make_unique<MqttTestClient>();
         return m_device->connect(m_broker->port()) && m_device->subscribe(filter, 2);
     }
@@ -38,17 +37,17 @@ public:
     MqttTestClient &device() { return *m_device; }
     int port() const { return m_broker ? m_broker->port() : 0; }
 
-    // Records what the device connection hands its listeners from now on. Added
-    // after the store's own listener, so a message seen here has reached the store.
+    // Points `service` at this broker and records what it reports from now on.
+    // Connected after the store, so a message seen here has reached the store.
     void watchDeliveries(corvane::ContainerService &service)
     {
+        service.setBrokerPort(port());
+        service.setIp(QStringLiteral("127.0.0.1"));
         auto log = m_delivered = std::make_shared<QList<std::pair<QString, QString>>>();
-        service.messageListeners.push_back([log](const corvane::ContainerService::Message &m) {
-            const auto topic = m.find(QStringLiteral("topic"));
-            const auto text = m.find(QStringLiteral("message"));
-            log->append({topic != m.end() ? topic->second : QString(),
-                         text != m.end() ? text->second : QString()});
-        });
+        QObject::connect(&service, &corvane::ContainerService::messageReceived,
+                         [log](const QString &topic, const QString &message) {
+                             log->append({topic, message});
+                         });
     }
     bool delivered(const QString &topic, const QByteArray &payload) const
     {

@@ -38,7 +38,6 @@ public slots:
     {
         corvane::testing::prepareEngine(engine, m_store.get());
     }
-    void cleanupTestCase() { corvane::ContainerService::instance().reset(); }
 
 private:
     std::unique_ptr<corvane::ContainerProvider> m_store;

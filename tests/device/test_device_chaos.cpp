@@ -1,9 +1,12 @@
+#include "DebugCapture.h"
 #include "DeviceSimulator.h"
+#include "DeviceTestStart.h"
 #include "MosquittoBroker.h"
 #include "MqttTestClient.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
+#include "services/DeviceTopics.h"
 #include "utils/Durations.h"
 
 #include <QFile>
@@ -53,21 +56,13 @@ class TestDeviceChaos : public QObject
 private slots:
     void initTestCase()
     {
-        setAppConfig(Configmodel{});
-        durations::subscribeSettle = 50ms;
-        durations::probeDelay = 100ms;
         durations::reconnectRetry = 50ms;
         durations::connackTimeout = 1000ms;
-        QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        QVERIFY(startDeviceTest(broker, 100ms));
         QVERIFY(simulator.start(broker.port(), 50, DeviceSimulator::Discovery::Hidden, true));
     }
 
-    void cleanupTestCase()
-    {
-        ContainerService::instance().reset();
-        simulator.stop();
-    }
+    void cleanupTestCase() { simulator.stop(); }
 
     void brokerRestarts()
     {
@@ -75,17 +70,15 @@ private slots:
         // Files the device's last payloads, as read by an independent subscriber, at the end.
         ContainerProvider reference;
         ContainerService &service = store.containerService();
-        // Every delivery of an errors message, counted beside the store's own listener.
+        // Every delivery of an errors message, counted beside the store's own handler.
         QHash<QString, int> deliveries;
-        service.messageListeners.push_back([&deliveries](const ContainerService::Message &m) {
-            if (m.at(QStringLiteral("topic")) == QLatin1String("/corvane/_errors"))
-                ++deliveries[m.at(QStringLiteral("message"))];
-        });
-        const auto listenerCounts =
-            std::make_tuple(service.messageListeners.size(), service.connectionListeners.size(),
-                            service.connectingListeners.size());
-        service.ip = QStringLiteral("127.0.0.1");
-        service.maxConnectionAttempts = 16777215;
+        QObject::connect(&service, &ContainerService::messageReceived, this,
+                         [&deliveries](const QString &topic, const QString &message) {
+                             if (topic == topicName(DeviceTopicId::Errors))
+                                 ++deliveries[message];
+                         });
+        useBroker(service, broker);
+        service.setMaxConnectionAttempts(16777215);
         service.connect();
         QTRY_VERIFY_WITH_TIMEOUT(store.connected(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(store.deviceArch(), QString("arm64"), 10000);
@@ -138,13 +131,14 @@ private slots:
         const QStringList held = service.client()->subscriptions();
         QCOMPARE(QSet<QString>(held.cbegin(), held.cend()).size(), held.size());
         QCOMPARE(QSet<QString>(held.cbegin(), held.cend()),
-                 QSet<QString>(ContainerService::deviceTopics().cbegin(),
-                               ContainerService::deviceTopics().cend()));
-        // No listener was added on the way.
-        QCOMPARE(std::make_tuple(service.messageListeners.size(),
-                                 service.connectionListeners.size(),
-                                 service.connectingListeners.size()),
-                 listenerCounts);
+                 QSet<QString>(subscribedTopicNames().cbegin(), subscribedTopicNames().cend()));
+        // The store's handlers were connected once and never again on the way: one
+        // report, one handling.
+        {
+            DebugCapture debug;
+            emit service.connectingChanged(false);
+            QCOMPARE(debug.count(QStringLiteral("Connecting status : false")), 1);
+        }
         // One publication, one delivery: the second marker arrives after any repeat of the first.
         QVERIFY(device.publish("/corvane/_errors", R"(["marker one"])", false));
         QVERIFY(device.publish("/corvane/_errors", R"(["marker two"])", false));

@@ -1,4 +1,5 @@
 #include "DebugCapture.h"
+#include "DeviceTestStart.h"
 #include "MosquittoBroker.h"
 #include "MqttTestClient.h"
 #include "models/ConfigModel.h"
@@ -37,7 +38,6 @@ class TestDeviceCommands : public QObject
 
     void connectStore(ContainerProvider &store)
     {
-        store.containerService().ip = "127.0.0.1";
         store.containerService().connect();
         QTRY_VERIFY(store.connected());
     }
@@ -45,13 +45,8 @@ class TestDeviceCommands : public QObject
 private slots:
     void initTestCase()
     {
-        setAppConfig(Configmodel{});
-        durations::subscribeSettle = 50ms;
-        durations::probeDelay = 50ms;
-        durations::authenticationWait = 300ms;
         broker = std::make_unique<MosquittoBroker>();
-        QVERIFY(broker->start());
-        ContainerService::setBrokerPort(broker->port());
+        QVERIFY(startDeviceTest(*broker, 50ms));
         listener = std::make_unique<MqttTestClient>();
         QVERIFY(listener->connect(broker->port()));
         QVERIFY(listener->subscribe("/corvane/#", 2));
@@ -59,14 +54,12 @@ private slots:
 
     void init()
     {
-        ContainerService::instance().reset();
         setAppConfig(Configmodel{});
         listener->clear();
     }
 
     void cleanupTestCase()
     {
-        ContainerService::instance().reset();
         listener.reset();
         broker.reset();
     }
@@ -124,6 +117,7 @@ private slots:
         QFETCH(QByteArray, payload);
         QFETCH(QString, notice);
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         connectStore(store);
         QSignalSpy notices(&store, &ContainerProvider::sideNavMessage);
         command(store);
@@ -149,6 +143,7 @@ private slots:
     void nothingWithoutConnection()
     {
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         QSignalSpy notices(&store, &ContainerProvider::sideNavMessage);
         store.installContainers({"demo:latest"});
         store.removeContainers({"demo"});
@@ -175,10 +170,11 @@ private slots:
         QFETCH(QString, token);
         QFETCH(QByteArray, pwd);
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         DebugCapture debug;
         store.authentication("abc", token, "127.0.0.1");
         QCOMPARE(store.deviceIp(), std::optional<QString>("127.0.0.1"));
-        QCOMPARE(store.containerService().ip, QString("127.0.0.1"));
+        QCOMPARE(store.containerService().ip(), QString("127.0.0.1"));
         QTRY_VERIFY(store.connected());
         QCOMPARE(commands(*listener).size(), 0); // waits before publishing
         QTRY_COMPARE(commands(*listener).size(), 1);
@@ -198,6 +194,7 @@ private slots:
     void authenticationReconnectsAnOpenConnection()
     {
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         connectStore(store);
         DebugCapture debug;
         store.authentication("abc", "t", "127.0.0.1");
@@ -222,6 +219,7 @@ private slots:
     {
         QFETCH(QString, firstAddress);
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         store.authentication("first", "first-token", firstAddress);
         store.authentication("second", "second-token", "127.0.0.1");
         // Both waits have the same length, so the first press's has run by the time
@@ -238,6 +236,7 @@ private slots:
     void credentialsStayWithTheirConnection()
     {
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         store.authentication("abc", "t", "127.0.0.1");
         store.containerService().connect(); // a connection not made by the press
         bool waitOver = false;
@@ -254,13 +253,12 @@ private slots:
 
     void authenticationWithoutBrokerPublishesNothing()
     {
-        ContainerService::setBrokerPort(1); // nothing listens there
         ContainerProvider store;
+        store.containerService().setBrokerPort(1); // nothing listens there
         store.authentication("abc", "t", "127.0.0.1");
         QTest::qWait(int(durations::authenticationWait.count()) + 200);
         QVERIFY(!store.connected());
         QCOMPARE(commands(*listener).size(), 0);
-        ContainerService::setBrokerPort(broker->port());
     }
 
     void authenticationInLocalModeOnlyPublishes()
@@ -269,6 +267,7 @@ private slots:
         local.isLocal = true;
         setAppConfig(local);
         ContainerProvider store;
+        useBroker(store.containerService(), *broker);
         connectStore(store);
         DebugCapture debug;
         store.authentication("abc", "t", "10.1.2.3");

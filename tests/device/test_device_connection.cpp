@@ -25,23 +25,25 @@ class TestDeviceConnection : public QObject
     qint64 connectedAt = -1;
     qint64 probeAt = -1;
 
-    ContainerService &service() { return ContainerService::instance(); }
+    std::unique_ptr<ContainerService> m_service; // a fresh one per case
+    ContainerService &service() { return *m_service; }
 
     void listen()
     {
-        auto &s = service();
-        s.connectingListeners.push_back(
-            [this](bool v) { events << QStringLiteral("connecting:") + boolText(v); });
-        s.connectionListeners.push_back([this](bool v) {
+        auto *s = m_service.get();
+        connect(s, &ContainerService::connectingChanged, this,
+                [this](bool v) { events << QStringLiteral("connecting:") + boolText(v); });
+        connect(s, &ContainerService::connectedChanged, this, [this](bool v) {
             events << QStringLiteral("connected:") + boolText(v);
             if (v)
                 connectedAt = clock.elapsed();
         });
-        s.messageListeners.push_back([this](const ContainerService::Message &m) {
-            events << QStringLiteral("message:%1=%2").arg(m.at("topic"), m.at("message"));
-            if (m.at("topic") == QLatin1String("null"))
-                probeAt = clock.elapsed();
-        });
+        connect(s, &ContainerService::messageReceived, this,
+                [this](const QString &topic, const QString &message) {
+                    events << QStringLiteral("message:%1=%2").arg(topic, message);
+                    if (topic == QLatin1String("null"))
+                        probeAt = clock.elapsed();
+                });
     }
 
     // The topics of the SUBSCRIBE packets the broker received, in order, each with its QoS.
@@ -58,11 +60,17 @@ class TestDeviceConnection : public QObject
         return topics;
     }
 
+    // Written out: this is the wire, not the table it is made from.
     static QStringList expectedSubscriptions()
     {
         QStringList expected;
-        for (const QString &topic : ContainerService::deviceTopics())
-            expected << topic + QStringLiteral(" (QoS 1)");
+        for (const char *topic :
+             {"/corvane/_ip", "/corvane/_online", "/corvane/_authenticate", "/corvane/_installed",
+              "/corvane/_running", "/corvane/_arch", "/corvane/_version", "/corvane/_errors",
+              "/corvane/_capabilities", "/corvane/_processing", "/corvane/_locked",
+              "/corvane/_replication", "/corvane/_screens_available", "/corvane/_screens_settings",
+              "/corvane/_replication_source", "/corvane/_replication_enabled"})
+            expected << QLatin1String(topic) + QStringLiteral(" (QoS 1)");
         return expected;
     }
 
@@ -79,20 +87,20 @@ private slots:
 
     void init()
     {
-        service().reset();
+        m_service = std::make_unique<ContainerService>();
         events.clear();
         connectedAt = probeAt = -1;
         clock.start();
         listen();
     }
 
-    void cleanupTestCase() { service().reset(); }
+    void cleanup() { m_service.reset(); }
 
     void connectsSubscribesInOrderAndProbes()
     {
         MosquittoBroker broker;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        service().setBrokerPort(broker.port());
         DebugCapture debug;
 
         service().connect();
@@ -100,7 +108,7 @@ private slots:
         QTRY_VERIFY(probeAt >= 0);
         QCOMPARE(events, QStringList({"connecting:true", "connecting:false", "connected:true",
                                       "message:null=0"}));
-        QVERIFY(service().isConnected);
+        QVERIFY(service().isConnected());
         QVERIFY(debug.count("MQTT::Connected") == 1);
         // Wait 1 s, then the probe 6 s later (both shortened here).
         QVERIFY2(probeAt - connectedAt >= 400, qPrintable(QString::number(probeAt - connectedAt)));
@@ -132,9 +140,9 @@ private slots:
                 });
             }
         });
-        ContainerService::setBrokerPort(silent.serverPort());
+        service().setBrokerPort(silent.serverPort());
         DebugCapture debug;
-        service().maxConnectionAttempts = 3;
+        service().setMaxConnectionAttempts(3);
         const qint64 started = clock.elapsed();
         service().connect();
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("connecting:false"), 10000);
@@ -143,7 +151,7 @@ private slots:
         QCOMPARE(peers.size(), 3); // one TCP connection per attempt
         QVERIFY2(took >= 3 * 400, qPrintable(QString::number(took)));
         QVERIFY(debug.containsPrefix("Failed to connect to mqtt : "));
-        QVERIFY(!service().isConnected);
+        QVERIFY(!service().isConnected());
 
         // MQTT 3.1.1, Clean Session only, keep-alive 5 s, empty client identifier.
         QCOMPARE(firstPacket.toHex(), QByteArray("100c00044d515454040200050000"));
@@ -154,9 +162,9 @@ private slots:
     {
         MosquittoBroker broker(false);
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        service().setBrokerPort(broker.port());
         DebugCapture debug;
-        service().maxConnectionAttempts = 3;
+        service().setMaxConnectionAttempts(3);
         service().connect();
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("connecting:false"), 5000);
         QCOMPARE(events, QStringList({"connecting:true", "connecting:false"}));
@@ -173,9 +181,9 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const int port = closed.serverPort();
         closed.close();
-        ContainerService::setBrokerPort(port);
+        service().setBrokerPort(port);
         DebugCapture debug;
-        service().maxConnectionAttempts = 16777215;
+        service().setMaxConnectionAttempts(16777215);
         service().connect();
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("connecting:false"), 5000);
         QCOMPARE(events, QStringList({"connecting:true", "connecting:false"}));
@@ -189,7 +197,7 @@ private slots:
     {
         MosquittoBroker broker;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        service().setBrokerPort(broker.port());
         MqttTestClient device;
         QVERIFY(device.connect(broker.port()));
         QVERIFY(device.publish("/corvane/_version", QByteArray("\xC3\xA9", 2)));
@@ -205,9 +213,9 @@ private slots:
     {
         MosquittoBroker broker;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        service().setBrokerPort(broker.port());
         service().connect();
-        QTRY_VERIFY(service().isConnected);
+        QTRY_VERIFY(service().isConnected());
         DebugCapture debug;
         events.clear();
         service().disconnect();
@@ -215,7 +223,7 @@ private slots:
         QCOMPARE(
             debug.lines().filter("MQTT::"),
             QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
-        QVERIFY(!service().isConnected);
+        QVERIFY(!service().isConnected());
         QVERIFY(!service().clientConnected());
         QTRY_VERIFY(broker.log().filter("Received DISCONNECT").size() == 1);
     }
@@ -224,7 +232,7 @@ private slots:
     {
         MosquittoBroker broker;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        service().setBrokerPort(broker.port());
         service().connect();
         QTRY_VERIFY(probeAt >= 0);
         DebugCapture debug;
@@ -233,7 +241,7 @@ private slots:
         broker.stop();
         QTRY_COMPARE(events, QStringList({"connected:false"}));
         QVERIFY(debug.count("MQTT::AutoReconnect") == 1);
-        QVERIFY(!service().isConnected);
+        QVERIFY(!service().isConnected());
         QTest::qWait(300); // a few refused attempts while it is down
 
         const int logBefore = int(broker.log().size());
@@ -241,7 +249,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("connected:true"), 10000);
         QCOMPARE(events.mid(0, 3),
                  QStringList({"connected:false", "connecting:false", "connected:true"}));
-        QVERIFY(service().isConnected);
+        QVERIFY(service().isConnected());
 
         // Every topic subscribed again, once, in order, on the new broker.
         int packets = 0;

@@ -48,13 +48,7 @@ class TestDeviceMessages : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        setAppConfig(Configmodel{});
-        ContainerService::instance().reset();
-    }
-
-    void init() { ContainerService::instance().reset(); }
+    void initTestCase() { setAppConfig(Configmodel{}); }
 
     void topicTable_data()
     {
@@ -447,7 +441,6 @@ private slots:
         durations::probeDelay = std::chrono::hours(1); // sent below, once the state is in
         MosquittoBroker broker;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
         MqttTestClient device;
         QVERIFY(device.connect(broker.port()));
         const std::pair<const char *, const char *> state[] = {
@@ -473,6 +466,7 @@ private slots:
         ContainerProvider store;
         store.noticeHostReady();
         QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        store.containerService().setBrokerPort(broker.port());
         store.containerService().connect();
         QTRY_VERIFY(store.connected());
         QTRY_COMPARE(store.replicationEnabled(), true);
@@ -491,7 +485,7 @@ private slots:
         QTRY_COMPARE(store.screensAvailable(), QStringList({"left", "right"}));
         QTRY_COMPARE(store.screensSettings(), QVariantMap({{"demo", "left"}}));
         QTRY_COMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
-        store.containerService().notifyMessageAllListeners("null", "0"); // the probe
+        emit store.containerService().messageReceived("null", "0"); // the probe
         QCOMPARE(dialog.count(), 0);
 
         // A live update replaces the field as a whole.

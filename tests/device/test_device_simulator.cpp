@@ -1,8 +1,10 @@
 #include "DeviceSimulator.h"
+#include "DeviceTestStart.h"
 #include "MosquittoBroker.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
+#include "services/DeviceTopics.h"
 #include "services/ServiceDiscovery.h"
 #include "utils/Durations.h"
 
@@ -25,26 +27,18 @@ class TestDeviceSimulator : public QObject
 private slots:
     void initTestCase()
     {
-        setAppConfig(Configmodel{});
-        durations::subscribeSettle = 50ms;
         // The test sends the probe itself once the state is in: a timer of its own
         // would race the retained architecture on a busy machine.
-        durations::probeDelay = std::chrono::hours(1);
-        durations::authenticationWait = 300ms;
-        QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
+        QVERIFY(startDeviceTest(broker, std::chrono::hours(1)));
         QVERIFY(simulator.start(broker.port(), 200, DeviceSimulator::Discovery::Announced));
     }
 
-    void cleanupTestCase()
-    {
-        ContainerService::instance().reset();
-        simulator.stop();
-    }
+    void cleanupTestCase() { simulator.stop(); }
 
     void storeFollowsTheDevice()
     {
         ContainerProvider store;
+        useBroker(store.containerService(), broker);
         store.noticeHostReady();
         QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
         QSignalSpy errors(&store, &ContainerProvider::errorsToShow);
@@ -64,7 +58,7 @@ private slots:
         QVERIFY(!store.replicationRunning());
         QCOMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
         QCOMPARE(store.deviceIpAddresses().size(), 1);
-        store.containerService().notifyMessageAllListeners("null", "0"); // the probe
+        emit store.containerService().messageReceived(topicName(topics::probe), "0");
         QCOMPARE(dialog.count(), 0);
 
         store.installContainers({"web:latest", "tool:1.0"});
@@ -83,9 +77,12 @@ private slots:
         QTRY_COMPARE(store.screensSettings().value("web").toString(), QString("DSI-1"));
         store.removeContainers({"tool"});
         QTRY_COMPARE(store.installedContainers(), QStringList({"base", "demo", "web"}));
+        // Running, then idle a step later: on a busy machine both may come in
+        // between two looks at the field, so its changes are counted instead.
+        QSignalSpy replication(&store, &ContainerProvider::replicationRunningChanged);
         store.emmc_install(false);
-        QTRY_VERIFY(store.replicationRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!store.replicationRunning(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(replication.count(), 2, 5000);
+        QVERIFY(!store.replicationRunning());
 
         // A command the device cannot honour comes back as an error text.
         QCOMPARE(errors.count(), 0);
@@ -120,7 +117,7 @@ private slots:
         QTRY_VERIFY((said += second.readAll()).contains("announced as \"Second Device\""));
 
         ContainerProvider store;
-        DiscoveryPass *pass = startDiscoveryPass();
+        DiscoveryPass *pass = store.discovery().startPass();
         QSignalSpy done(pass, &DiscoveryPass::finished);
         QVERIFY(done.wait(15000));
         QVariantList devices = store.discoveredDevicesList();

@@ -3,13 +3,15 @@
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
+#include "services/ServiceDiscovery.h"
+#include "utils/UserEvent.h"
 
 #include <QTest>
 
 using namespace corvane;
 
-// What creating the service does on its own. The service is made once per
-// process, so each configuration is its own executable.
+// What connecting as configured does, as the root does it: before the store
+// listens. Each configuration is its own executable.
 class TestDeviceStartup : public QObject
 {
     Q_OBJECT
@@ -19,17 +21,20 @@ private slots:
     {
         MosquittoBroker broker;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
         Configmodel config;
         config.isLocal = true;
         config.autoConnect = false;
         setAppConfig(config);
         DebugCapture debug;
 
-        ContainerProvider store; // the first access creates the service
-        ContainerService &service = store.containerService();
-        QCOMPARE(service.maxConnectionAttempts, 16777215);
-        QCOMPARE(service.ip, QString("127.0.0.1"));
+        ContainerService service;
+        service.setBrokerPort(broker.port());
+        service.connectAsConfigured();
+        ServiceDiscovery discovery;
+        UserEvent userEvent;
+        ContainerProvider store(service, discovery, userEvent);
+        QCOMPARE(service.maxConnectionAttempts(), 16777215);
+        QCOMPARE(service.ip(), QString("127.0.0.1"));
         QVERIFY(service.client());
         QTRY_VERIFY(store.connected());
         // The attempt began before the store listened: it hears only its end.
@@ -44,10 +49,11 @@ private slots:
         config.autoConnect = true;
         config.autoConnectTo = "";
         setAppConfig(config);
-        ContainerService &service = ContainerService::instance();
+        ContainerService service;
+        service.connectAsConfigured();
         QVERIFY(!service.client());
-        QCOMPARE(service.maxConnectionAttempts, 3);
-        QCOMPARE(service.ip, QString("127.0.0.1"));
+        QCOMPARE(service.maxConnectionAttempts(), 3);
+        QCOMPARE(service.ip(), QString("127.0.0.1"));
     }
 #endif
 };

@@ -80,11 +80,7 @@ private slots:
 
     void cleanupTestCase() { qputenv("PATH", originalPath.toUtf8()); }
 
-    void init()
-    {
-        QFile::remove(recordPath());
-        ContainerService::instance().reset();
-    }
+    void init() { QFile::remove(recordPath()); }
 
     void threeTunnelsInOrderOneAfterTheOther()
     {
@@ -119,7 +115,7 @@ private slots:
     void storeRequestsStartEverythingAgain()
     {
         ContainerProvider store;
-        store.containerService().ip = "10.0.0.9";
+        store.containerService().setIp("10.0.0.9");
         store.createReverseTunnel();
         store.createReverseTunnel();
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 6, 5000);
@@ -132,7 +128,7 @@ private slots:
     void requestsDuringARunAreCoalesced()
     {
         ContainerProvider store;
-        store.containerService().ip = "10.0.0.9";
+        store.containerService().setIp("10.0.0.9");
         for (int i = 0; i < 5; ++i)
             store.createReverseTunnel();
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -178,7 +174,7 @@ private slots:
         config.autoReverseTunnel = true;
         setAppConfig(config);
         ContainerProvider store;
-        store.containerService().ip = "10.0.0.7";
+        store.containerService().setIp("10.0.0.7");
         store.onConnectionStatusChanged(
             true); // online still false: first connection of the process
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 3, 5000);

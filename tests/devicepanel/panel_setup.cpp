@@ -9,6 +9,7 @@
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
+#include "services/DeviceTopics.h"
 #include "utils/Durations.h"
 #include "utils/UserEvent.h"
 
@@ -78,32 +79,24 @@ public slots:
 
         if (!m_broker.start())
             qFatal("mosquitto did not start");
-        ContainerService::setBrokerPort(m_broker.port());
         if (!m_simulator.start(m_broker.port(), 300, DeviceSimulator::Discovery::Announced) ||
             !m_commands.connect(m_broker.port()))
             qFatal("the simulator or the command client did not start");
-        for (const char *topic :
-             {"/corvane/install", "/corvane/remove", "/corvane/start", "/corvane/stop",
-              "/corvane/screens", "/corvane/replicate", "/corvane/authenticate"}) {
-            if (!m_commands.subscribe(topic))
-                qFatal("cannot subscribe %s", topic);
+        for (const std::string_view topic : topics::commands) {
+            if (!m_commands.subscribe(std::string(topic).c_str()))
+                qFatal("cannot subscribe %s", std::string(topic).c_str());
         }
 
         m_store = std::make_unique<ContainerProvider>();
+        m_store->containerService().setBrokerPort(m_broker.port());
         m_driver = std::make_unique<PanelDriver>(m_store.get(), &m_commands);
         m_driver->expose();
-        userEvent().subscribe([driver = QPointer<PanelDriver>(m_driver.get())] {
-            if (driver)
-                driver->countUserEvent();
-        });
+        QObject::connect(&m_store->userEvent(), &UserEvent::raised, m_driver.get(),
+                         &PanelDriver::countUserEvent);
         setQmlStore(m_store.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine) { testing::prepareEngine(engine, m_store.get()); }
-    void cleanupTestCase()
-    {
-        ContainerService::instance().reset();
-        m_simulator.stop();
-    }
+    void cleanupTestCase() { m_simulator.stop(); }
 
 private:
     MosquittoBroker m_broker;

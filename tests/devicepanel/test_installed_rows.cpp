@@ -45,8 +45,6 @@ class TestInstalledRows : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanupTestCase() { ContainerService::instance().reset(); }
-
     void rowsFollowTheDeviceInPlace()
     {
         ContainerProvider store;
@@ -187,12 +185,10 @@ private slots:
     void fieldEditsRaiseTheUserEvent()
     {
         ContainerProvider store;
-        // The event lives as long as the process: the count must too.
-        auto raised = std::make_shared<int>(0);
-        userEvent().subscribe([raised] { ++*raised; });
+        QSignalSpy raised(&store.userEvent(), &UserEvent::raised);
         store.raiseUserEvent();
         store.raiseUserEvent();
-        QCOMPARE(*raised, 2);
+        QCOMPARE(raised.count(), 2);
     }
 };
 

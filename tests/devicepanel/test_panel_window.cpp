@@ -117,12 +117,12 @@ private slots:
         durations::probeDelay = std::chrono::hours(1);
         durations::mdnsLookupTimeout = 600ms;
         QVERIFY(broker.start());
-        ContainerService::setBrokerPort(broker.port());
         QVERIFY(simulator.start(broker.port(), 200, DeviceSimulator::Discovery::Announced));
 
         Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
         QCOMPARE(startLauncher(launcher), 0);
         launcher.root->setExitHandler([](int) {});
+        store().containerService().setBrokerPort(broker.port());
         launcher.window->resize(1280, 800);
         launcher.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(launcher.window));
@@ -136,11 +136,7 @@ private slots:
         QVERIFY(!store().containers().empty());
     }
 
-    void cleanupTestCase()
-    {
-        ContainerService::instance().reset();
-        simulator.stop();
-    }
+    void cleanupTestCase() { simulator.stop(); }
 
     void findAuthenticateAndDrive()
     {

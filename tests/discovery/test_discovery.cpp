@@ -1,9 +1,11 @@
 // Discovery against a real DNS-SD responder (python3-zeroconf) on loopback.
 // Runs in the test's own network namespace: nothing is sent on a real interface.
 #include "providers/ContainerProvider.h"
+#include "services/ContainerService.h"
 #include "services/MdnsClient.h"
 #include "services/ServiceDiscovery.h"
 #include "utils/Durations.h"
+#include "utils/UserEvent.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -73,18 +75,22 @@ private:
     QProcess m_process;
 };
 
-// Everything onDnsSDDiscovered announced, in order.
+// Everything the passes of runPasses announced, in order.
 QList<DnsSDEntry> &announced()
 {
     static QList<DnsSDEntry> entries;
     return entries;
 }
 
-bool runPasses(int count = 1)
+bool runPasses(ServiceDiscovery &discovery, int count = 1)
 {
     QList<std::shared_ptr<QSignalSpy>> spies;
-    for (int i = 0; i < count; ++i)
-        spies.append(std::make_shared<QSignalSpy>(startDiscoveryPass(), &DiscoveryPass::finished));
+    for (int i = 0; i < count; ++i) {
+        DiscoveryPass *pass = discovery.startPass();
+        QObject::connect(pass, &DiscoveryPass::discovered,
+                         [](const DnsSDEntry &entry) { announced().append(entry); });
+        spies.append(std::make_shared<QSignalSpy>(pass, &DiscoveryPass::finished));
+    }
     for (const auto &spy : spies) {
         if (spy->isEmpty() && !spy->wait(60000))
             return false;
@@ -117,11 +123,7 @@ class TestDiscovery : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        durations::mdnsLookupTimeout = 1500ms;
-        onDnsSDDiscovered().subscribe([](const DnsSDEntry &entry) { announced().append(entry); });
-    }
+    void initTestCase() { durations::mdnsLookupTimeout = 1500ms; }
 
     void init() { announced().clear(); }
 
@@ -157,10 +159,11 @@ private slots:
         ContainerProvider store;
         QSignalSpy notified(&store, &ContainerProvider::notified);
         QSignalSpy changed(&store, &ContainerProvider::discoveredDevicesChanged);
-        onDnsSDDiscovered().broadcast({"lab-7", "10.0.0.7"});
-        onDnsSDDiscovered().broadcast({"lab-8", "10.0.0.8"});
-        onDnsSDDiscovered().broadcast({"lab-7", "10.0.0.70"});
-        onDnsSDDiscovered().broadcast({"lab-8", "10.0.0.8"});
+        ServiceDiscovery &discovery = store.discovery();
+        emit discovery.deviceDiscovered({"lab-7", "10.0.0.7"});
+        emit discovery.deviceDiscovered({"lab-8", "10.0.0.8"});
+        emit discovery.deviceDiscovered({"lab-7", "10.0.0.70"});
+        emit discovery.deviceDiscovered({"lab-8", "10.0.0.8"});
         QCOMPARE(store.discoveredDevices(),
                  devices({{"lab-7", "10.0.0.70"}, {"lab-8", "10.0.0.8"}}));
         QCOMPARE(notified.count(), 4); // every discovery notifies
@@ -201,11 +204,15 @@ private slots:
 
     void releasedStoreIsNotCalled()
     {
+        // One discovery, as the root hands it to each store it makes.
+        ContainerService link;
+        ServiceDiscovery discovery;
+        UserEvent userEvent;
         {
-            ContainerProvider gone;
+            ContainerProvider gone(link, discovery, userEvent);
         }
-        ContainerProvider store;
-        onDnsSDDiscovered().broadcast({"lab-9", "10.0.0.9"});
+        ContainerProvider store(link, discovery, userEvent);
+        emit discovery.deviceDiscovered({"lab-9", "10.0.0.9"});
         QCOMPARE(store.discoveredDevices(), devices({{"lab-9", "10.0.0.9"}}));
     }
 
@@ -217,7 +224,7 @@ private slots:
                              QAbstractSocket::DontShareAddress));
         ContainerProvider store;
         store.addDiscoveredDevice("lab-7", "10.0.0.7");
-        QVERIFY(runPasses());
+        QVERIFY(runPasses(store.discovery()));
         QVERIFY(announced().isEmpty());
         QCOMPARE(store.discoveredDevices(), devices({{"lab-7", "10.0.0.7"}}));
     }
@@ -248,7 +255,7 @@ private slots:
                      qPrintable(row.name));
 
         ContainerProvider store;
-        QVERIFY(runPasses());
+        QVERIFY(runPasses(store.discovery()));
         for (const auto &row : rows) {
             const auto found =
                 std::find_if(store.discoveredDevices().begin(), store.discoveredDevices().end(),
@@ -267,7 +274,7 @@ private slots:
         QVERIFY(responder().registerDevice("twin", {"tolvex.corvane=1"}, {"10.0.4.1"}));
         ContainerProvider store;
         // Overlapping passes, each with its own client on the shared port.
-        QVERIFY(runPasses(2));
+        QVERIFY(runPasses(store.discovery(), 2));
         QCOMPARE(announced().size(), 2);
         QCOMPARE(store.discoveredDevices(), devices({{"twin", "10.0.4.1"}}));
     }
@@ -277,13 +284,13 @@ private slots:
         QVERIFY(responder().registerDevice("first", {"tolvex.corvane=1"}, {"10.0.5.1"}));
         QVERIFY(responder().registerDevice("second", {"tolvex.corvane=1"}, {"10.0.5.2"}));
         ContainerProvider store;
-        QVERIFY(runPasses());
+        QVERIFY(runPasses(store.discovery()));
         QCOMPARE(store.discoveredDevices().size(), 2);
         const QString before = store.discoveredDevices().at(0).first;
         const QString after = store.discoveredDevices().at(1).first;
 
         QVERIFY(responder().registerDevice(before, {"tolvex.corvane=1"}, {"10.0.5.9"}, "update"));
-        QVERIFY(runPasses());
+        QVERIFY(runPasses(store.discovery()));
         QCOMPARE(store.discoveredDevices().size(), 2);
         QCOMPARE(store.discoveredDevices().at(0),
                  std::make_pair(before, QStringLiteral("10.0.5.9")));
@@ -309,7 +316,7 @@ private slots:
         QCOMPARE(bare.readLine().trimmed(), QByteArray("ready"));
 
         ContainerProvider store;
-        QVERIFY(runPasses());
+        QVERIFY(runPasses(store.discovery()));
         QCOMPARE(store.discoveredDevices(),
                  devices({{"alpha", "10.0.6.1"}, {"beta", "10.0.6.3"}, {"gamma", "10.0.6.4"}}));
 

@@ -5,6 +5,7 @@
 // announces itself to DNS-SD queries on loopback as instance N, so the
 // launcher's device search on the same machine finds it.
 #include "DnsSdResponder.h"
+#include "services/DeviceTopics.h"
 
 #include <arpa/inet.h>
 #include <boost/json.hpp>
@@ -88,14 +89,16 @@ private:
     {
         if (rc != 0)
             return;
-        for (const char *command :
-             {"install", "remove", "start", "stop", "screens", "replicate", "authenticate"})
-            mosquitto_subscribe(m_mosq, nullptr, (std::string("/corvane/") + command).c_str(), 2);
+        for (const std::string_view command : corvane::topics::commands)
+            mosquitto_subscribe(m_mosq, nullptr, std::string(command).c_str(), 2);
         publishAll();
         std::fprintf(stderr, "corvane-device-sim: device %s (%s) up on %s:%d\n",
                      m_options.arch.c_str(), m_options.version.c_str(), m_options.host.c_str(),
                      m_options.port);
     }
+
+    using Id = corvane::DeviceTopicId;
+    static std::string topicOf(Id id) { return std::string(corvane::deviceTopicName(id)); }
 
     void publish(const std::string &topic, const std::string &payload, bool retain = true)
     {
@@ -113,17 +116,17 @@ private:
 
     void publishAll()
     {
-        publish("/corvane/_ip", json::serialize(json::object{{"lo", m_options.host}}));
-        publish("/corvane/_online", json::serialize(json::object{{"online", m_options.online}}));
+        publish(topicOf(Id::Ip), json::serialize(json::object{{"lo", m_options.host}}));
+        publish(topicOf(Id::Online), json::serialize(json::object{{"online", m_options.online}}));
         publishAuthenticated();
-        publish("/corvane/_arch", m_options.arch);
-        publish("/corvane/_version", m_options.version);
-        publish("/corvane/_errors", "[]");
-        publish("/corvane/_capabilities", texts(m_capabilities));
-        publish("/corvane/_locked", texts(m_locked));
-        publish("/corvane/_screens_available", texts(m_screensAvailable));
-        publish("/corvane/_replication_source", "/dev/mmcblk1");
-        publish("/corvane/_replication_enabled", "true");
+        publish(topicOf(Id::Arch), m_options.arch);
+        publish(topicOf(Id::Version), m_options.version);
+        publish(topicOf(Id::Errors), "[]");
+        publish(topicOf(Id::Capabilities), texts(m_capabilities));
+        publish(topicOf(Id::Locked), texts(m_locked));
+        publish(topicOf(Id::ScreensAvailable), texts(m_screensAvailable));
+        publish(topicOf(Id::ReplicationSource), "/dev/mmcblk1");
+        publish(topicOf(Id::ReplicationEnabled), "true");
         publishInstalled();
         publishProcessing();
         publishReplication();
@@ -132,31 +135,31 @@ private:
 
     void publishAuthenticated()
     {
-        publish("/corvane/_authenticate",
+        publish(topicOf(Id::Authenticate),
                 json::serialize(json::object{{"authenticated", m_authenticated}}));
     }
     void publishInstalled()
     {
-        publish("/corvane/_installed", texts(m_installed));
-        publish("/corvane/_running", texts(m_running));
+        publish(topicOf(Id::Installed), texts(m_installed));
+        publish(topicOf(Id::Running), texts(m_running));
     }
-    void publishProcessing() { publish("/corvane/_processing", texts(m_processing)); }
+    void publishProcessing() { publish(topicOf(Id::Processing), texts(m_processing)); }
     void publishReplication()
     {
-        publish("/corvane/_replication", m_replicating ? "running" : "idle");
+        publish(topicOf(Id::Replication), m_replicating ? "running" : "idle");
     }
     void publishScreens()
     {
         json::object settings;
         for (const auto &[name, screen] : m_screens)
             settings[name] = screen;
-        publish("/corvane/_screens_settings", json::serialize(settings));
+        publish(topicOf(Id::ScreensSettings), json::serialize(settings));
     }
 
     void error(const std::string &text)
     {
         std::fprintf(stderr, "corvane-device-sim: %s\n", text.c_str());
-        publish("/corvane/_errors", texts({text}), false);
+        publish(topicOf(Id::Errors), texts({text}), false);
     }
 
     static bool contains(const std::vector<std::string> &list, const std::string &text)
@@ -229,7 +232,7 @@ private:
             error("Cannot read the " + command + " command.");
             return;
         }
-        if (command == "install") {
+        if (topic == corvane::topics::install) {
             if (!payload.is_array()) {
                 error("Cannot read the install command.");
                 return;
@@ -246,7 +249,8 @@ private:
             publishProcessing();
             if (!m_installing)
                 installNext();
-        } else if (command == "remove" || command == "start" || command == "stop") {
+        } else if (topic == corvane::topics::remove || topic == corvane::topics::start ||
+                   topic == corvane::topics::stop) {
             const auto name = oneName(payload);
             if (!name) {
                 error("Cannot read the " + command + " command.");
@@ -254,7 +258,7 @@ private:
                 error(*name + " is locked and cannot be changed.");
             } else if (!contains(m_installed, *name)) {
                 error(*name + " is not installed.");
-            } else if (command == "remove") {
+            } else if (topic == corvane::topics::remove) {
                 erase(m_installed, *name);
                 erase(m_running, *name);
                 m_screens.erase(std::remove_if(m_screens.begin(), m_screens.end(),
@@ -262,7 +266,7 @@ private:
                                 m_screens.end());
                 publishInstalled();
                 publishScreens();
-            } else if (command == "start") {
+            } else if (topic == corvane::topics::start) {
                 if (!contains(m_running, *name))
                     m_running.push_back(*name);
                 publishInstalled();
@@ -270,7 +274,7 @@ private:
                 erase(m_running, *name);
                 publishInstalled();
             }
-        } else if (command == "screens") {
+        } else if (topic == corvane::topics::screens) {
             if (!payload.is_object() || payload.as_object().size() != 1 ||
                 !payload.as_object().begin()->value().is_string()) {
                 error("Cannot read the screens command.");
@@ -291,7 +295,7 @@ private:
                     m_screens.emplace_back(name, screen);
                 publishScreens();
             }
-        } else if (command == "replicate") {
+        } else if (topic == corvane::topics::replicate) {
             if (!payload.is_object() || !payload.as_object().if_contains("install")) {
                 error("Cannot read the replicate command.");
             } else if (m_replicating) {
@@ -304,7 +308,7 @@ private:
                     publishReplication();
                 });
             }
-        } else if (command == "authenticate") {
+        } else if (topic == corvane::topics::authenticate) {
             const json::object *o = payload.if_object();
             const json::value *user = o ? o->if_contains("user") : nullptr;
             const json::value *pwd = o ? o->if_contains("pwd") : nullptr;

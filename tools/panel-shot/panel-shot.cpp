@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     int settle = 4000;
     QString host, user = QStringLiteral("operator"), token = QStringLiteral("token");
     bool drawer = false;
+    int port = 0;
     for (int i = 2; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == QLatin1String("--settle") && hasValue)
@@ -41,7 +42,7 @@ int main(int argc, char *argv[])
         else if (args[i] == QLatin1String("--connect") && hasValue)
             host = args[++i];
         else if (args[i] == QLatin1String("--port") && hasValue)
-            ContainerService::setBrokerPort(args[++i].toInt());
+            port = args[++i].toInt();
         else if (args[i] == QLatin1String("--user") && hasValue)
             user = args[++i];
         else if (args[i] == QLatin1String("--token") && hasValue)
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     if (const int failed = startLauncher(launcher))
         return failed;
     launcher.root->setExitHandler([](int) {});
+    if (port != 0)
+        launcher.root->containerProvider()->containerService().setBrokerPort(port);
     QQuickWindow *window = launcher.window;
     window->resize(size);
     window->show();

@@ -47,7 +47,7 @@ void LicenseContent::fetchLicenseContent()
         return;
     }
     // The same HTTP client as the catalogue: one connection pool, one set of settings.
-    m_reply = ContainerService::instance().networkAccess().get(QNetworkRequest(url));
+    m_reply = ContainerService::networkAccess().get(QNetworkRequest(url));
     emit loadingChanged();
     connect(m_reply, &QNetworkReply::finished, this, [this, reply = m_reply.data()] {
         reply->deleteLater();
