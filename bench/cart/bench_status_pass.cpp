@@ -40,7 +40,7 @@ void setUp(ContainerProvider &store, int size)
     for (int i = 0; i < size; i += 5)
         CartWorld::entry(store, i).inCart = true;
     // Put in the cart behind the store's back: a pass over every entry takes them in.
-    store.updateContainerStatus();
+    store.cart().updateContainerStatus();
 }
 
 void BM_StatusPass(benchmark::State &state)
@@ -48,7 +48,7 @@ void BM_StatusPass(benchmark::State &state)
     ContainerProvider store;
     setUp(store, int(state.range(0)));
     for (auto _ : state)
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
     state.SetComplexityN(state.range(0));
 }
 
@@ -62,7 +62,7 @@ void BM_StatusPassDoublingRatio(benchmark::State &state)
     using Clock = std::chrono::steady_clock;
     auto best = [](ContainerProvider &store, Clock::duration &min) {
         const auto start = Clock::now();
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         min = std::min(min, Clock::now() - start);
     };
     Clock::duration minSmall = Clock::duration::max(), minLarge = Clock::duration::max();
@@ -130,7 +130,8 @@ int interleaved(int rounds)
         }
         Sized *sized = &sizes[s];
         // Every entry is a row of the whole list (the displayed one follows the filters).
-        QObject::connect(sized->store.containersModel(), &QAbstractItemModel::dataChanged,
+        QObject::connect(sized->store.catalogue().containersModel(),
+                         &QAbstractItemModel::dataChanged,
                          [sized](const QModelIndex &from, const QModelIndex &to) {
                              sized->rowsSignalled += to.row() - from.row() + 1;
                          });
@@ -140,7 +141,7 @@ int interleaved(int rounds)
     for (int r = 0; r < rounds; ++r) {
         for (Sized &sized : sizes) {
             const auto start = std::chrono::steady_clock::now();
-            sized.store.onMessage(topic, sized.payloads[r % 2]);
+            sized.store.device().onMessage(topic, sized.payloads[r % 2]);
             sized.times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
@@ -153,7 +154,7 @@ int interleaved(int rounds)
     // The same value again: nothing to signal.
     const qint64 before = sizes[0].rowsSignalled;
     const auto start = std::chrono::steady_clock::now();
-    sizes[0].store.onMessage(topic, sizes[0].payloads[(rounds - 1) % 2]);
+    sizes[0].store.device().onMessage(topic, sizes[0].payloads[(rounds - 1) % 2]);
     unchanged =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("message_2000_ms %.4f\nmessage_4000_ms %.4f\nrows_per_message %.1f\n"

@@ -172,7 +172,7 @@ void BM_LoadCatalogue(benchmark::State &state)
         auto entries = ContainerService::parseCatalogue(g.text, &error);
         if (!error.isEmpty() || entries.size() != std::size_t(state.range(0)))
             state.SkipWithError("the generated catalogue did not read");
-        store->setCatalogue(std::move(entries));
+        store->catalogue().setCatalogue(std::move(entries));
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -187,7 +187,7 @@ void BM_ReloadCatalogue(benchmark::State &state)
     ContainerProvider store;
     for (auto _ : state) {
         QString error;
-        store.setCatalogue(ContainerService::parseCatalogue(g.text, &error));
+        store.catalogue().setCatalogue(ContainerService::parseCatalogue(g.text, &error));
     }
 }
 
@@ -197,13 +197,13 @@ void BM_FilterChain(benchmark::State &state)
     const Generated &g = generated(int(state.range(0)));
     ContainerProvider store;
     QString error;
-    store.setCatalogue(ContainerService::parseCatalogue(g.text, &error));
+    store.catalogue().setCatalogue(ContainerService::parseCatalogue(g.text, &error));
     const QStringList typing{"b", "br", "bra", "brav", "bravo", "brav", "bra", "br", "b", ""};
     qsizetype step = 0;
     for (auto _ : state) {
-        store.setNameFilter(typing[step++ % typing.size()]);
-        store.applyFilters();
-        benchmark::DoNotOptimize(store.displayedContainers().size());
+        store.catalogue().displayed().setNameFilter(typing[step++ % typing.size()]);
+        store.catalogue().displayed().applyFilters();
+        benchmark::DoNotOptimize(store.catalogue().displayed().entries().size());
     }
 }
 
@@ -214,13 +214,13 @@ void BM_PlainFilters(benchmark::State &state)
     const Generated &g = generated(int(state.range(0)));
     ContainerProvider store;
     QString error;
-    store.setCatalogue(ContainerService::parseCatalogue(g.text, &error));
-    const QList<ContainerModel *> all = store.displayedContainers();
+    store.catalogue().setCatalogue(ContainerService::parseCatalogue(g.text, &error));
+    const QList<ContainerModel *> all = store.catalogue().displayed().entries();
     const QStringList typing{"b", "br", "bra", "brav", "bravo", "brav", "bra", "br", "b", ""};
     qsizetype step = 0;
     for (auto _ : state) {
-        store.setNameFilter(typing[step++ % typing.size()]);
-        benchmark::DoNotOptimize(store.filterChain(all).size());
+        store.catalogue().displayed().setNameFilter(typing[step++ % typing.size()]);
+        benchmark::DoNotOptimize(store.catalogue().displayed().filterChain(all).size());
     }
 }
 
@@ -230,13 +230,13 @@ void BM_FilterChainSection(benchmark::State &state)
     const Generated &g = generated(int(state.range(0)));
     ContainerProvider store;
     QString error;
-    store.setCatalogue(ContainerService::parseCatalogue(g.text, &error));
+    store.catalogue().setCatalogue(ContainerService::parseCatalogue(g.text, &error));
     const QStringList sections{"Industrial", "Runtimes", "", "Demos"};
     qsizetype step = 0;
     for (auto _ : state) {
-        store.setSectionFilter(sections[step++ % sections.size()]);
-        store.applyFilters();
-        benchmark::DoNotOptimize(store.displayedContainers().size());
+        store.catalogue().displayed().setSectionFilter(sections[step++ % sections.size()]);
+        store.catalogue().displayed().applyFilters();
+        benchmark::DoNotOptimize(store.catalogue().displayed().entries().size());
     }
 }
 
@@ -271,7 +271,7 @@ int interleaved(int rounds)
         {
             auto store = std::make_unique<ContainerProvider>();
             QString error;
-            store->setCatalogue(ContainerService::parseCatalogue(g.text, &error));
+            store->catalogue().setCatalogue(ContainerService::parseCatalogue(g.text, &error));
             load.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         clock.restart();
@@ -307,7 +307,7 @@ int entryMemory()
     auto entries = ContainerService::parseCatalogue(g.text, &error);
     const qint64 entriesOnly = heapInUse() - before;
     ContainerProvider store;
-    store.setCatalogue(std::move(entries));
+    store.catalogue().setCatalogue(std::move(entries));
     const qint64 withStore = heapInUse() - before;
     std::printf("entry_bytes %.1f\nstore_entry_bytes %.1f\njson_entry_bytes %.1f\n",
                 double(entriesOnly) / 2000, double(withStore) / 2000, double(g.text.size()) / 2000);

@@ -256,19 +256,20 @@ int main(int argc, char **argv)
     fixture.window->resize(1280, 800);
     fixture.window->show();
     auto *store = fixture.app->containerProvider();
-    waitUntil([&] { return !store->isLoading(); });
+    waitUntil([&] { return !store->catalogue().isLoading(); });
     fixture.stack = fixture.window->findChild<QQuickItem *>(QStringLiteral("screens"));
     fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
-    if (!fixture.stack || !fixture.grid || store->isLoading())
+    if (!fixture.stack || !fixture.grid || store->catalogue().isLoading())
         return 1;
     // The featured entry first and alone in the grid.
-    store->setNameFilter(QStringLiteral("featured"));
-    store->applyFilters();
+    store->catalogue().displayed().setNameFilter(QStringLiteral("featured"));
+    store->catalogue().displayed().applyFilters();
     fixture.window->requestActivate();
     QTest::qWaitForWindowActive(fixture.window);
     waitUntil([&] { return featuredCard(fixture) != nullptr; });
-    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n", int(store->containers().size()),
-                 int(store->displayedContainers().size()));
+    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n",
+                 int(store->catalogue().containers().size()),
+                 int(store->catalogue().displayed().entries().size()));
     waitForFrame(fixture.window);
 
     benchmark::Initialize(&argc, argv);

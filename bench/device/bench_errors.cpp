@@ -30,17 +30,17 @@ QString errorsPayload(int count)
 void BM_ErrorsMessage(benchmark::State &state)
 {
     ContainerProvider store;
-    store.noticeHostReady();
+    store.notices().noticeHostReady();
     const QString payload = errorsPayload(int(state.range(0)));
     if (payload.size() > limits::deviceListOrMap) {
         state.SkipWithError("payload over the size limit");
         return;
     }
     qsizetype shown = 0;
-    QObject::connect(&store, &ContainerProvider::errorsToShow,
+    QObject::connect(&store.notices(), &Notices::errorsToShow,
                      [&shown](const QStringList &lines) { shown = lines.size(); });
     for (auto _ : state)
-        store.onMessage(QStringLiteral("/corvane/_errors"), payload);
+        store.device().onMessage(QStringLiteral("/corvane/_errors"), payload);
     state.counters["payload_bytes"] = double(payload.size());
     state.counters["lines"] = double(shown);
     state.SetComplexityN(state.range(0));

@@ -114,9 +114,9 @@ int main(int argc, char **argv)
     store.containerService().connect();
     QElapsedTimer wait;
     wait.start();
-    while (!store.connected() && wait.elapsed() < 5000)
+    while (!store.device().connected() && wait.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!store.connected()) {
+    if (!store.device().connected()) {
         std::fprintf(stderr, "store did not connect\n");
         return 1;
     }
@@ -174,7 +174,7 @@ int main(int argc, char **argv)
     drain.start();
     while (drain.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    store.installContainers({"soak:latest"});
+    store.device().installContainers({"soak:latest"});
     QElapsedTimer answer;
     answer.start();
     bool answered = false;
@@ -191,6 +191,7 @@ int main(int argc, char **argv)
                 "rss_after_trim_kib=%ld "
                 "worst_tick_delay_ms=%lld connected=%s command_answered=%s (%lld ms)\n",
                 sentTotal, handled, rssStart, rssEnd, rssMax, rssTrimmed, worstOverall,
-                store.connected() ? "yes" : "no", answered ? "yes" : "no", answer.elapsed());
+                store.device().connected() ? "yes" : "no", answered ? "yes" : "no",
+                answer.elapsed());
     return answered ? 0 : 1;
 }

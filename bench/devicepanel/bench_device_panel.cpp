@@ -104,7 +104,7 @@ void BM_RunningMessageToFrame(benchmark::State &state)
         const QStringList running = f.installed.mid(turn % installedCount, 10);
         QElapsedTimer clock;
         clock.start();
-        store->onMessage(QStringLiteral("/corvane/_running"), textArray(running));
+        store->device().onMessage(QStringLiteral("/corvane/_running"), textArray(running));
         waitForFrame(f.window);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         ++turn;
@@ -126,7 +126,7 @@ void BM_RunningMessageHandling(benchmark::State &state)
         const QStringList running = f.installed.mid(turn % installedCount, 10);
         QElapsedTimer clock;
         clock.start();
-        store->onMessage(QStringLiteral("/corvane/_running"), textArray(running));
+        store->device().onMessage(QStringLiteral("/corvane/_running"), textArray(running));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         waitForFrame(f.window);
         ++turn;
@@ -146,7 +146,8 @@ void BM_UnchangedMessageToFrame(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        store->onMessage(QStringLiteral("/corvane/_version"), QStringLiteral("3.0.0-bench"));
+        store->device().onMessage(QStringLiteral("/corvane/_version"),
+                                  QStringLiteral("3.0.0-bench"));
         waitForFrame(f.window);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
@@ -207,26 +208,27 @@ int main(int argc, char **argv)
     ContainerProvider *store = fixture.app->containerProvider();
     QElapsedTimer loading;
     loading.start();
-    while (store->isLoading() && loading.elapsed() < 60000)
+    while (store->catalogue().isLoading() && loading.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (store->isLoading() || int(store->containers().size()) != catalogueSize)
+    if (store->catalogue().isLoading() ||
+        int(store->catalogue().containers().size()) != catalogueSize)
         return 1;
 
     // A connected device with 50 installed containers (half of them in the catalogue).
     for (int i = 0; i < installedCount; ++i)
         fixture.installed.append(i % 2 ? entryName(i * 37) : QStringLiteral("local-%1").arg(i));
-    store->onConnectionStatusChanged(true);
-    store->onMessage("/corvane/_arch", "arm64");
-    store->onMessage("/corvane/_ip", R"({"eth0":"192.168.1.5","wlan0":"10.0.0.2"})");
-    store->onMessage("/corvane/_screens_available", R"(["HDMI-1","DSI-1"])");
-    store->onMessage("/corvane/_replication_enabled", "true");
-    store->onMessage("/corvane/_installed", textArray(fixture.installed));
+    store->device().onConnectionStatusChanged(true);
+    store->device().onMessage("/corvane/_arch", "arm64");
+    store->device().onMessage("/corvane/_ip", R"({"eth0":"192.168.1.5","wlan0":"10.0.0.2"})");
+    store->device().onMessage("/corvane/_screens_available", R"(["HDMI-1","DSI-1"])");
+    store->device().onMessage("/corvane/_replication_enabled", "true");
+    store->device().onMessage("/corvane/_installed", textArray(fixture.installed));
     auto *list = fixture.window->findChild<QQuickItem *>(QStringLiteral("installedList"));
     waitForFrame(fixture.window);
     if (!list || list->property("count").toInt() != installedCount)
         return 1;
     std::fprintf(stderr, "panel lists %d installed containers, catalogue %d entries\n",
-                 list->property("count").toInt(), int(store->containers().size()));
+                 list->property("count").toInt(), int(store->catalogue().containers().size()));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

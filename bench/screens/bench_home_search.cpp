@@ -207,14 +207,14 @@ void BM_ChainWithGridAttached(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        store->setNameFilter(typed ? QString() : QStringLiteral("7"));
-        store->applyFilters();
+        store->catalogue().displayed().setNameFilter(typed ? QString() : QStringLiteral("7"));
+        store->catalogue().displayed().applyFilters();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         typed = !typed;
         waitForFrame(f.window);
     }
-    store->setNameFilter(QString());
-    store->applyFilters();
+    store->catalogue().displayed().setNameFilter(QString());
+    store->catalogue().displayed().applyFilters();
     waitForFrame(f.window);
 }
 BENCHMARK(BM_ChainWithGridAttached)
@@ -276,13 +276,13 @@ int main(int argc, char **argv)
     auto *store = fixture.app->containerProvider();
     QElapsedTimer loading;
     loading.start();
-    while (store->isLoading() && loading.elapsed() < 60000)
+    while (store->catalogue().isLoading() && loading.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     fixture.search = fixture.window->findChild<QQuickItem *>(QStringLiteral("searchField"));
     fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
-    if (!fixture.search || !fixture.grid || store->isLoading())
+    if (!fixture.search || !fixture.grid || store->catalogue().isLoading())
         return 1;
-    store->applyFilters();
+    store->catalogue().displayed().applyFilters();
     fixture.window->requestActivate();
     // Key clicks go to the window's focus item whether or not the platform
     // reports the window active.
@@ -291,7 +291,7 @@ int main(int argc, char **argv)
     fixture.search->forceActiveFocus();
     waitForFrame(fixture.window);
     std::fprintf(stderr, "grid shows %d of %d entries\n", fixture.grid->property("count").toInt(),
-                 int(store->containers().size()));
+                 int(store->catalogue().containers().size()));
 
     if (argc == 3 && std::strcmp(argv[1], "--phases") == 0) {
         // Where a keystroke's frame goes: the chain, then the frame's polish
@@ -333,8 +333,8 @@ int main(int argc, char **argv)
             // Under callgrind (--collect-atstart=no) only the keystrokes count.
             CALLGRIND_TOGGLE_COLLECT;
             clock.start();
-            store->setNameFilter(typed ? QString() : QStringLiteral("7"));
-            store->applyFilters();
+            store->catalogue().displayed().setNameFilter(typed ? QString() : QStringLiteral("7"));
+            store->catalogue().displayed().applyFilters();
             const qint64 filtered = clock.nsecsElapsed();
             waitForFrame(fixture.window);
             const qint64 swapped = clock.nsecsElapsed();

@@ -79,10 +79,10 @@ int main(int argc, char *argv[])
     ContainerProvider *store = launcher.root->containerProvider();
     QElapsedTimer waited;
     waited.start();
-    while (store->isLoading() && waited.elapsed() < 60000)
+    while (store->catalogue().isLoading() && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     auto *grid = launcher.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
-    if (!grid || store->isLoading())
+    if (!grid || store->catalogue().isLoading())
         return 1;
     settle(launcher.window, 200);
     malloc_trim(0);
@@ -114,11 +114,11 @@ int main(int argc, char *argv[])
     const long rss = rssKb();
 
     qint64 pictures = 0;
-    for (const auto &entry : store->containers())
+    for (const auto &entry : store->catalogue().containers())
         pictures += entry->pictureBytes().size();
     std::printf("heap_kb %zu\n", mallinfo2().uordblks / 1024);
     std::printf("rss_kb %ld\npicture_bytes %lld\nentries %d\n", rss,
-                static_cast<long long>(pictures), int(store->containers().size()));
+                static_cast<long long>(pictures), int(store->catalogue().containers().size()));
     if (qEnvironmentVariableIsSet("BENCH_MEMORY_SMAPS")) {
         std::ifstream in("/proc/self/smaps");
         std::ofstream out(qgetenv("BENCH_MEMORY_SMAPS").constData());

@@ -81,16 +81,16 @@ int main(int argc, char *argv[])
             [mark] { mark("frame swapped"); }, Qt::DirectConnection);
         QObject::connect(launcher.window, &QQuickWindow::afterAnimating, launcher.window,
                          [mark] { mark("animated (GUI thread)"); });
-        QObject::connect(launcher.root->containerProvider(),
-                         &corvane::ContainerProvider::containersLoaded, &app,
+        QObject::connect(&launcher.root->containerProvider()->catalogue(),
+                         &corvane::Catalogue::containersLoaded, &app,
                          [mark] { mark("catalogue in the store"); });
     }
     // Set on the GUI thread once the catalogue is in the store; a frame whose
     // scene was synchronised after that shows the grid.
     static std::atomic<bool> loaded{!grid};
     static std::atomic<bool> syncedLoaded{!grid};
-    QObject::connect(launcher.root->containerProvider(),
-                     &corvane::ContainerProvider::containersLoaded, &app, [] { loaded = true; });
+    QObject::connect(&launcher.root->containerProvider()->catalogue(),
+                     &corvane::Catalogue::containersLoaded, &app, [] { loaded = true; });
     QObject::connect(
         launcher.window, &QQuickWindow::beforeSynchronizing, launcher.window,
         [] {

@@ -69,15 +69,18 @@ QVariantMap paragraph(QStringView text)
 
 QVariantMap ContainerProvider::detailOf(const QString &name) const
 {
-    const ContainerModel *entry = containerByName(name);
+    const ContainerModel *entry = m_catalogue.containerByName(name);
     if (!entry)
         return {};
 
-    const QStringList sizeArchitectures =
-        m_deviceArchitectures.isEmpty() ? m_architectures : m_deviceArchitectures;
-    const ContainerModelArchSpecific *record = entry->getArchSpecific(getSafeArchitecture(*entry));
+    const QStringList &deviceArchitectures = m_device.deviceArchitectures();
+    const QStringList sizeArchitectures = deviceArchitectures.isEmpty()
+                                              ? m_catalogue.displayed().architectures()
+                                              : deviceArchitectures;
+    const ContainerModelArchSpecific *record =
+        entry->getArchSpecific(m_cart.getSafeArchitecture(*entry));
     QVariantList paragraphs;
-    const QString description = entry->dynamicDescription(m_deviceIp);
+    const QString description = entry->dynamicDescription(m_device.deviceIp());
     if (!description.isEmpty()) {
         for (QStringView line : QStringView(description).split(u'\n'))
             paragraphs.append(paragraph(line));
@@ -99,7 +102,7 @@ QVariantMap ContainerProvider::detailOf(const QString &name) const
 
 QVariantMap ContainerProvider::cardOf(const QString &name) const
 {
-    const ContainerModel *entry = containerByName(name);
+    const ContainerModel *entry = m_catalogue.containerByName(name);
     if (!entry)
         return {{QStringLiteral("known"), false}, {QStringLiteral("name"), name}};
     return {
@@ -109,7 +112,7 @@ QVariantMap ContainerProvider::cardOf(const QString &name) const
         {QStringLiteral("picture"), pictureAddress(*entry)},
         {QStringLiteral("inCart"), entry->inCart},
         {QStringLiteral("beingInstalled"), entry->beingInstalled},
-        {QStringLiteral("installed"), containsExact(m_installedContainers, entry->name)},
+        {QStringLiteral("installed"), containsExact(m_device.installedContainers(), entry->name)},
     };
 }
 

@@ -10,17 +10,23 @@ void EntryView::setStore(ContainerProvider *store)
 {
     if (m_store == store)
         return;
-    if (m_store)
-        m_store->disconnect(this);
+    if (m_store) {
+        m_store->cart().disconnect(this);
+        m_store->device().disconnect(this);
+        m_store->catalogue().disconnect(this);
+        m_store->catalogue().displayed().disconnect(this);
+    }
     m_store = store;
     if (store) {
         // What a card shows changes with a status pass, the installed list or a new catalogue.
-        connect(store, &ContainerProvider::statusesChanged, this, &EntryView::readCard);
-        connect(store, &ContainerProvider::installedContainersChanged, this, &EntryView::readCard);
-        connect(store, &ContainerProvider::containersLoaded, this, &EntryView::readCard);
-        connect(store, &ContainerProvider::deviceIpChanged, this, &EntryView::readLive);
-        connect(store, &ContainerProvider::deviceArchitecturesChanged, this, &EntryView::readLive);
-        connect(store, &ContainerProvider::architecturesChanged, this, &EntryView::readLive);
+        const Device *device = &store->device();
+        connect(&store->cart(), &Cart::statusesChanged, this, &EntryView::readCard);
+        connect(device, &Device::installedContainersChanged, this, &EntryView::readCard);
+        connect(&store->catalogue(), &Catalogue::containersLoaded, this, &EntryView::readCard);
+        connect(device, &Device::deviceIpChanged, this, &EntryView::readLive);
+        connect(device, &Device::deviceArchitecturesChanged, this, &EntryView::readLive);
+        connect(&store->catalogue().displayed(), &ContainerFilterModel::architecturesChanged, this,
+                &EntryView::readLive);
     }
     emit storeChanged();
     readAll();

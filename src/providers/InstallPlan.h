@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <utility>
 
@@ -32,6 +33,9 @@ struct InstallPlan
     QList<PassedOver> passedOver; // cart entries that send nothing, in cart order
     QList<TermsRecord> terms;     // to be accepted before anything is sent
     QString refusal;              // non-empty: nothing is sent, this warning is shown
+
+    // As the cart screen lists it: each {"text", "kind"}, kind "send", "skip" or "refusal".
+    QVariantList lines() const;
 
     QStringList installList() const
     {

@@ -44,7 +44,7 @@ ApplicationWindow {
         if (!licenseDialog) {
             licenseDialog = Qt.createComponent("cart/AdditionalLicenseDialog.qml")
                 .createObject(window.contentItem, { objectName: "licenseDialog" })
-            licenseDialog.answered.connect(accepted => Store.answerAdditionalLicense(accepted))
+            licenseDialog.answered.connect(accepted => Store.cart.answerAdditionalLicense(accepted))
         }
         licenseDialog.show(terms)
     }
@@ -53,11 +53,14 @@ ApplicationWindow {
         objectName: "cartNotice"
     }
     Connections {
-        target: Store
+        target: Store.cart
         function onAdditionalLicenseRequested(terms) { window.showLicenseDialog(terms) }
+        function onFreshHomeRequested() { stack.replace(null, freshHome) }
+    }
+    Connections {
+        target: Store.notices
         function onInfoMsgShown(text) { cartNotice.showInfo(text) }
         function onErrorMsgShown(text) { cartNotice.showError(text) }
-        function onFreshHomeRequested() { stack.replace(null, freshHome) }
     }
     DeviceNotices {}
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "providers/Cart.h"
+#include "providers/Catalogue.h"
+#include "providers/ContainerFilterModel.h"
 #include "providers/ContainerListModel.h"
 #include "providers/ContainerProvider.h"
+#include "providers/Device.h"
+#include "providers/Discovery.h"
 #include "providers/EntryView.h"
 #include "providers/InstalledContainersModel.h"
+#include "providers/Notices.h"
 
 #include <QQmlPropertyMap>
 #include <QtQml/qqml.h>
@@ -39,6 +45,54 @@ struct ContainerListModelForeign
     Q_GADGET
     QML_FOREIGN(corvane::ContainerListModel)
     QML_NAMED_ELEMENT(ContainerListModel)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct CatalogueForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::Catalogue)
+    QML_NAMED_ELEMENT(Catalogue)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct CartForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::Cart)
+    QML_NAMED_ELEMENT(Cart)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct DeviceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::Device)
+    QML_NAMED_ELEMENT(Device)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct DiscoveryForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::Discovery)
+    QML_NAMED_ELEMENT(Discovery)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct NoticesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::Notices)
+    QML_NAMED_ELEMENT(Notices)
+    QML_UNCREATABLE("Owned by the store")
+};
+
+struct ContainerFilterModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvane::ContainerFilterModel)
+    QML_NAMED_ELEMENT(ContainerFilterModel)
     QML_UNCREATABLE("Owned by the store")
 };
 

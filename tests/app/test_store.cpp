@@ -18,18 +18,18 @@ private slots:
     void freshStoreIsEmpty()
     {
         ContainerProvider store;
-        QCOMPARE(store.isLoading(), true);
-        QVERIFY(store.containers().empty());
-        QVERIFY(store.displayedContainers().isEmpty());
-        QVERIFY(store.cart().isEmpty());
-        QVERIFY(store.installedContainers().isEmpty());
-        QVERIFY(store.deviceIpAddresses().isEmpty());
-        QVERIFY(store.screensSettings().isEmpty());
-        QVERIFY(store.discoveredDevices().isEmpty());
-        QVERIFY(!store.deviceIp().has_value());
-        QCOMPARE(store.connected(), false);
-        QCOMPARE(store.connecting(), false);
-        QCOMPARE(store.publicFilter(), false);
+        QCOMPARE(store.catalogue().isLoading(), true);
+        QVERIFY(store.catalogue().containers().empty());
+        QVERIFY(store.catalogue().displayed().entries().isEmpty());
+        QVERIFY(store.cart().cart().isEmpty());
+        QVERIFY(store.device().installedContainers().isEmpty());
+        QVERIFY(store.device().deviceIpAddresses().isEmpty());
+        QVERIFY(store.device().screensSettings().isEmpty());
+        QVERIFY(store.discovery().discoveredDevices().isEmpty());
+        QVERIFY(!store.device().deviceIp().has_value());
+        QCOMPARE(store.device().connected(), false);
+        QCOMPARE(store.device().connecting(), false);
+        QCOMPARE(store.catalogue().displayed().publicFilter(), false);
     }
 
     void storeListensToTheObjectsItIsGiven()
@@ -40,11 +40,11 @@ private slots:
         ContainerProvider store(link, discovery, userEvent);
         QCOMPARE(&store.containerService(), &link);
         emit link.messageReceived(QStringLiteral("/corvane/_version"), QStringLiteral("2.1"));
-        QCOMPARE(store.deviceVersion(), QString("2.1"));
+        QCOMPARE(store.device().deviceVersion(), QString("2.1"));
         emit link.connectedChanged(true);
-        QVERIFY(store.connected());
+        QVERIFY(store.device().connected());
         emit discovery.deviceDiscovered({QStringLiteral("lab-1"), QStringLiteral("10.0.0.1")});
-        QCOMPARE(store.discoveredDevices().size(), 1);
+        QCOMPARE(store.discovery().discoveredDevices().size(), 1);
         QSignalSpy raised(&userEvent, &UserEvent::raised);
         store.raiseUserEvent();
         QCOMPARE(raised.count(), 1);
@@ -55,13 +55,13 @@ private slots:
         ContainerProvider store;
         QSignalSpy notified(&store, &ContainerProvider::notified);
         DebugCapture debug;
-        store.onConnectingStatusChanged(true);
-        store.onConnectingStatusChanged(false);
+        store.device().onConnectingStatusChanged(true);
+        store.device().onConnectingStatusChanged(false);
         // Nothing changes before the reporting code has returned.
-        QCOMPARE(store.connecting(), false);
+        QCOMPARE(store.device().connecting(), false);
         QCOMPARE(notified.count(), 0);
         QTRY_COMPARE(notified.count(), 2);
-        QCOMPARE(store.connecting(), false);
+        QCOMPARE(store.device().connecting(), false);
         QCOMPARE(debug.lines(),
                  QStringList({"Connecting status : true", "Connecting status : false"}));
     }

@@ -56,33 +56,33 @@ public:
         std::vector<std::unique_ptr<ContainerModel>> entries;
         for (const EntryDef &def : defs)
             entries.push_back(std::make_unique<ContainerModel>(makeEntry(def)));
-        store.setCatalogue(std::move(entries));
+        store.catalogue().setCatalogue(std::move(entries));
     }
     static void setInstalled(ContainerProvider &store, const QStringList &names)
     {
-        store.onMessage(QStringLiteral("/corvane/_installed"), textArray(names));
+        store.device().onMessage(QStringLiteral("/corvane/_installed"), textArray(names));
     }
     static void setProcessing(ContainerProvider &store, const QStringList &names)
     {
-        store.onMessage(QStringLiteral("/corvane/_processing"), textArray(names));
+        store.device().onMessage(QStringLiteral("/corvane/_processing"), textArray(names));
     }
     static void setCapabilities(ContainerProvider &store, const QStringList &names)
     {
-        store.onMessage(QStringLiteral("/corvane/_capabilities"), textArray(names));
+        store.device().onMessage(QStringLiteral("/corvane/_capabilities"), textArray(names));
     }
     // "" is a device that has not reported one (a store never forgets it).
     static void setDeviceArch(ContainerProvider &store, const QString &arch)
     {
         if (!arch.isEmpty())
-            store.onMessage(QStringLiteral("/corvane/_arch"), arch);
+            store.device().onMessage(QStringLiteral("/corvane/_arch"), arch);
     }
     static void setDeviceVersion(ContainerProvider &store, const QString &version)
     {
-        store.onMessage(QStringLiteral("/corvane/_version"), version);
+        store.device().onMessage(QStringLiteral("/corvane/_version"), version);
     }
     static ContainerModel &entry(ContainerProvider &store, int index)
     {
-        return *store.containers().at(std::size_t(index));
+        return *store.catalogue().containers().at(std::size_t(index));
     }
 
 private:
@@ -98,7 +98,7 @@ private:
 inline QStringList inCartNames(const corvane::ContainerProvider &store)
 {
     QStringList names;
-    for (const auto &entry : store.containers())
+    for (const auto &entry : store.catalogue().containers())
         if (entry->inCart)
             names << entry->name;
     return names;
@@ -107,7 +107,7 @@ inline QStringList inCartNames(const corvane::ContainerProvider &store)
 inline QStringList cartSnapshotNames(const corvane::ContainerProvider &store)
 {
     QStringList names;
-    for (const auto *entry : store.cart())
+    for (const auto *entry : store.cart().cart())
         names << entry->name;
     return names;
 }

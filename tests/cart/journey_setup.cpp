@@ -37,8 +37,8 @@ public:
         : StoreDriver(store), m_observer(observer), m_ready(ready)
     {
         // Every state of the device's queue, in the order the store got them.
-        connect(store, &ContainerProvider::processingContainersChanged, this, [this, store] {
-            m_processingSeen.append(store->processingContainers().join(QLatin1Char(',')));
+        connect(&store->device(), &Device::processingContainersChanged, this, [this, store] {
+            m_processingSeen.append(store->device().processingContainers().join(QLatin1Char(',')));
             emit processingSeenChanged();
         });
     }

@@ -48,21 +48,21 @@ public:
     // A cart of an entry and its dependency, each with one terms document.
     Q_INVOKABLE void prepareTermsCart()
     {
-        store()->clearCart();
+        store()->cart().clearCart();
         CartWorld::setCatalogue(
             *store(), {{.name = "base", .terms = {{"Base EULA", m_server->url("/eula.txt")}}},
                        {.name = "app",
                         .deps = {"base"},
                         .terms = {{"App EULA", m_server->url("/codec.txt")}}}});
         CartWorld::setDeviceArch(*store(), QStringLiteral("arm64"));
-        store()->addToCart(QStringLiteral("app"));
-        store()->refreshCart();
-        store()->updateContainerStatus();
+        store()->cart().addToCart(QStringLiteral("app"));
+        store()->cart().refreshCart();
+        store()->cart().updateContainerStatus();
     }
 
-    Q_INVOKABLE void showInfo(const QString &text) { store()->showInfoMsg(nullptr, text); }
-    Q_INVOKABLE void showError(const QString &text) { store()->showErrorMsg(nullptr, text); }
-    Q_INVOKABLE void requestFreshHome() { emit store()->freshHomeRequested(); }
+    Q_INVOKABLE void showInfo(const QString &text) { store()->notices().showInfoMsg(text); }
+    Q_INVOKABLE void showError(const QString &text) { store()->notices().showErrorMsg(text); }
+    Q_INVOKABLE void requestFreshHome() { emit store()->cart().freshHomeRequested(); }
 
 private:
     LocalHttpServer *m_server;

@@ -53,8 +53,8 @@ public:
             }
             models.push_back(std::move(entry));
         }
-        store()->clearCart();
-        store()->setCatalogue(std::move(models));
+        store()->cart().clearCart();
+        store()->catalogue().setCatalogue(std::move(models));
     }
 
     // A connected, authenticated arm64 device with nothing installed.
@@ -71,7 +71,7 @@ public:
 
     Q_INVOKABLE QString selectedVersionOf(const QString &name) const
     {
-        const ContainerModel *entry = store()->containerByName(name);
+        const ContainerModel *entry = store()->catalogue().containerByName(name);
         return entry && entry->selectedVersion ? *entry->selectedVersion : QStringLiteral("<none>");
     }
 };

@@ -64,12 +64,12 @@ private slots:
         QList<int> counts;
         connect(&store, &ContainerProvider::notified, this,
                 [&] { counts << int(inCartNames(store).size()); });
-        store.addToCart(name);
+        store.cart().addToCart(name);
         QCOMPARE(inCartNames(store), expected);
         QCOMPARE(counts, countPerNotification);
-        QCOMPARE(store.cartCount(), int(expected.size()));
+        QCOMPARE(store.cart().count(), int(expected.size()));
         // The snapshot waits for refreshCart.
-        QVERIFY(store.cart().isEmpty());
+        QVERIFY(store.cart().cart().isEmpty());
     }
 
     void versionDefault_data()
@@ -123,7 +123,7 @@ private slots:
         A::setCatalogue(store, {def});
         A::setDeviceArch(store, deviceArch);
         A::setDeviceVersion(store, deviceVersion);
-        store.addToCart(def.name);
+        store.cart().addToCart(def.name);
         QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>(expected));
     }
 
@@ -131,14 +131,14 @@ private slots:
     {
         ContainerProvider store;
         A::setCatalogue(store, {{"e"}});
-        store.addToCart("e");
-        store.refreshCart();
-        store.setSelectedVersion(0, "2.0");
-        store.addToCart("e");
+        store.cart().addToCart("e");
+        store.cart().refreshCart();
+        store.cart().setSelectedVersion(0, "2.0");
+        store.cart().addToCart("e");
         QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>("2.0"));
-        store.removeFromCartByName("e");
+        store.cart().removeFromCartByName("e");
         QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>("2.0"));
-        store.addToCart("e");
+        store.cart().addToCart("e");
         QCOMPARE(A::entry(store, 0).selectedVersion, std::optional<QString>("latest"));
     }
 
@@ -165,53 +165,53 @@ private slots:
         ContainerProvider store;
         A::setCatalogue(store, {def});
         A::setDeviceArch(store, deviceArch);
-        QCOMPARE(store.getSafeArchitecture(A::entry(store, 0)), expected);
-        QCOMPARE(store.safeArchitectureOf(" E"), expected);
+        QCOMPARE(store.cart().getSafeArchitecture(A::entry(store, 0)), expected);
+        QCOMPARE(store.cart().safeArchitectureOf(" E"), expected);
     }
 
     void refreshRemoveClear()
     {
         ContainerProvider store;
         A::setCatalogue(store, {{"base"}, {"tool"}, {"app", {"base"}}, {"Extra"}});
-        QAbstractItemModelTester tester(store.cartModel(),
+        QAbstractItemModelTester tester(store.cart().listModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy notified(&store, &ContainerProvider::notified);
 
-        store.addToCart("extra");
-        store.addToCart("app");
-        QVERIFY(store.cart().isEmpty());
-        store.refreshCart();
+        store.cart().addToCart("extra");
+        store.cart().addToCart("app");
+        QVERIFY(store.cart().cart().isEmpty());
+        store.cart().refreshCart();
         // Catalogue order, not the order of adding.
         QCOMPARE(cartSnapshotNames(store), QStringList({"base", "app", "Extra"}));
-        QCOMPARE(store.cartModel()->count(), 3);
+        QCOMPARE(store.cart().listModel()->count(), 3);
 
         // Removing the entry that brought a dependency leaves the dependency.
         notified.clear();
-        store.removeFromCartByName(" APP ");
+        store.cart().removeFromCartByName(" APP ");
         QCOMPARE(cartSnapshotNames(store), QStringList({"base", "Extra"}));
         QCOMPARE(inCartNames(store), QStringList({"base", "Extra"}));
         QCOMPARE(notified.count(), 2); // refreshCart's and its own
-        QCOMPARE(store.cartCount(), 2);
+        QCOMPARE(store.cart().count(), 2);
 
         notified.clear();
-        store.removeFromCartByName("ghost");
+        store.cart().removeFromCartByName("ghost");
         QCOMPARE(notified.count(), 1);
         QCOMPARE(inCartNames(store), QStringList({"base", "Extra"}));
 
         // A catalogue load brings new entries, none of them in the cart.
-        QSignalSpy countChanged(&store, &ContainerProvider::cartCountChanged);
+        QSignalSpy countChanged(&store.cart(), &Cart::countChanged);
         A::setCatalogue(store, {{"base"}, {"tool"}, {"app", {"base"}}, {"Extra"}});
-        QCOMPARE(store.cartCount(), 0);
+        QCOMPARE(store.cart().count(), 0);
         QCOMPARE(countChanged.count(), 1);
-        QVERIFY(store.cart().isEmpty());
-        store.addToCart("tool");
-        QCOMPARE(store.cartCount(), 1);
+        QVERIFY(store.cart().cart().isEmpty());
+        store.cart().addToCart("tool");
+        QCOMPARE(store.cart().count(), 1);
 
-        store.clearCart();
+        store.cart().clearCart();
         QVERIFY(inCartNames(store).isEmpty());
-        QVERIFY(store.cart().isEmpty());
-        QCOMPARE(store.cartCount(), 0);
-        for (const auto &entry : store.containers())
+        QVERIFY(store.cart().cart().isEmpty());
+        QCOMPARE(store.cart().count(), 0);
+        for (const auto &entry : store.catalogue().containers())
             QVERIFY(!entry->selectedVersion.has_value());
     }
 
@@ -223,19 +223,19 @@ private slots:
                                 {.name = "none"}});
         // No device capabilities: nobody's flag moves, whatever it was.
         A::entry(store, 2).isSupported = false;
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QVERIFY(A::entry(store, 0).isSupported);
         QVERIFY(A::entry(store, 1).isSupported);
         QVERIFY(!A::entry(store, 2).isSupported);
 
         A::setCapabilities(store, {"GPU ", "camera"});
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QVERIFY(A::entry(store, 0).isSupported);
         QVERIFY(!A::entry(store, 1).isSupported);
 
         // Only ever to false: the device gaining display does not bring it back.
         A::setCapabilities(store, {"gpu", "camera", "display"});
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QVERIFY(!A::entry(store, 1).isSupported);
     }
 
@@ -293,16 +293,16 @@ private slots:
 
         ContainerProvider store;
         A::setCatalogue(store, catalogue);
-        for (const auto &entry : store.containers())
+        for (const auto &entry : store.catalogue().containers())
             entry->inCart = inCart.contains(entry->name);
         A::setInstalled(store, installed);
         A::setProcessing(store, processing);
         A::setDeviceArch(store, deviceArch);
         A::entry(store, 0).statusMessages = {"stale"};
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QCOMPARE(A::entry(store, 0).statusMessages, messagesOfFirst);
         // A second pass gives the same result.
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QCOMPARE(A::entry(store, 0).statusMessages, messagesOfFirst);
     }
 
@@ -310,10 +310,10 @@ private slots:
     {
         ContainerProvider store;
         A::setCatalogue(store, {{"a"}, {"b"}, {"B"}});
-        QAbstractItemModelTester tester(store.containersModel(),
+        QAbstractItemModelTester tester(store.catalogue().containersModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy changed(store.containersModel(), &QAbstractItemModel::dataChanged);
-        QSignalSpy resets(store.containersModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(store.catalogue().containersModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(store.catalogue().containersModel(), &QAbstractItemModel::modelReset);
         // Each message's pass signals its one run of changed rows.
         A::setInstalled(store, {"a", "b"});
         A::setProcessing(store, {"B"});
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
         QCOMPARE(changed.at(1).at(1).toModelIndex().row(), 2);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QCOMPARE(notified.count(), 0); // callers notify
         QVERIFY(A::entry(store, 0).isInstalled && !A::entry(store, 0).beingInstalled);
         QVERIFY(A::entry(store, 1).isInstalled && !A::entry(store, 1).beingInstalled);
@@ -332,11 +332,12 @@ private slots:
         QCOMPARE(resets.count(), 0);
         // Rewritten every pass.
         A::setInstalled(store, {});
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
         QVERIFY(!A::entry(store, 0).isInstalled);
-        QCOMPARE(store.containersModel()->data(store.containersModel()->index(0),
-                                               ContainerListModel::IsInstalledRole),
-                 QVariant(false));
+        QCOMPARE(
+            store.catalogue().containersModel()->data(store.catalogue().containersModel()->index(0),
+                                                      ContainerListModel::IsInstalledRole),
+            QVariant(false));
     }
 
     // A device message's pass looks only at the entries whose inputs changed.
@@ -360,7 +361,7 @@ private slots:
             A::setCatalogue(*s, defs);
             A::setDeviceArch(*s, QStringLiteral("arm64"));
         }
-        QAbstractItemModelTester tester(store.containersModel(),
+        QAbstractItemModelTester tester(store.catalogue().containersModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         struct Status
         {
@@ -396,22 +397,24 @@ private slots:
             const bool repeat = random.bounded(4) == 0; // the value the device sent last
             for (ContainerProvider *s : {&store, &reference}) {
                 if (action == 0)
-                    s->addToCart(name);
+                    s->cart().addToCart(name);
                 else if (action == 1)
-                    s->removeFromCartByName(name);
+                    s->cart().removeFromCartByName(name);
                 else if (action == 2 && index < 4)
-                    s->clearCart();
+                    s->cart().clearCart();
             }
             std::vector<Status> before;
-            for (const auto &entry : store.containers())
+            for (const auto &entry : store.catalogue().containers())
                 before.push_back(statusOf(*entry));
-            QSignalSpy changed(store.containersModel(), &QAbstractItemModel::dataChanged);
+            QSignalSpy changed(store.catalogue().containersModel(),
+                               &QAbstractItemModel::dataChanged);
             for (ContainerProvider *s : {&store, &reference}) {
                 if (repeat)
-                    s->onMessage("/corvane/_installed",
-                                 QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
-                                                                     s->installedContainers()))
-                                                       .toJson(QJsonDocument::Compact)));
+                    s->device().onMessage(
+                        "/corvane/_installed",
+                        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(
+                                                            s->device().installedContainers()))
+                                              .toJson(QJsonDocument::Compact)));
                 else if (topic.endsWith("_installed"))
                     A::setInstalled(*s, names);
                 else if (topic.endsWith("_processing"))
@@ -421,12 +424,12 @@ private slots:
                 else
                     A::setDeviceArch(*s, arch);
             }
-            reference.updateContainerStatus();
+            reference.cart().updateContainerStatus();
 
             QSet<const ContainerModel *> expected, signalled;
-            for (std::size_t i = 0; i < store.containers().size(); ++i) {
-                const ContainerModel &entry = *store.containers()[i];
-                QVERIFY2(statusOf(entry) == statusOf(*reference.containers()[i]),
+            for (std::size_t i = 0; i < store.catalogue().containers().size(); ++i) {
+                const ContainerModel &entry = *store.catalogue().containers()[i];
+                QVERIFY2(statusOf(entry) == statusOf(*reference.catalogue().containers()[i]),
                          qPrintable(QStringLiteral("step %1, entry %2").arg(step).arg(i)));
                 if (!(statusOf(entry) == before[i]))
                     expected.insert(&entry);
@@ -434,7 +437,7 @@ private slots:
             for (const QList<QVariant> &args : std::as_const(changed)) {
                 for (int row = args[0].toModelIndex().row(); row <= args[1].toModelIndex().row();
                      ++row)
-                    signalled.insert(store.containersModel()->at(row));
+                    signalled.insert(store.catalogue().containersModel()->at(row));
             }
             QVERIFY2(signalled == expected, qPrintable(QStringLiteral("step %1").arg(step)));
         }

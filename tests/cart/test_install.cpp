@@ -64,7 +64,7 @@ class TestInstall : public QObject
                 QVERIFY(device->publish(topic, payload, true));
         fixture.watchDeliveries(store.containerService());
         store.containerService().connect();
-        QTRY_VERIFY(store.connected());
+        QTRY_VERIFY(store.device().connected());
         for (const auto &[topic, payload] : fields)
             if (!payload.isEmpty())
                 QTRY_VERIFY2(fixture.delivered(topic, payload), qPrintable(topic));
@@ -74,10 +74,10 @@ class TestInstall : public QObject
                 list << v.toString();
             return list;
         };
-        QCOMPARE(store.deviceArch(), QString::fromUtf8(state.arch));
-        QCOMPARE(store.installedContainers(), names(state.installed));
-        QCOMPARE(store.deviceCapabilities(), names(state.capabilities));
-        QCOMPARE(store.deviceVersion(), QString::fromUtf8(state.version));
+        QCOMPARE(store.device().deviceArch(), QString::fromUtf8(state.arch));
+        QCOMPARE(store.device().installedContainers(), names(state.installed));
+        QCOMPARE(store.device().deviceCapabilities(), names(state.capabilities));
+        QCOMPARE(store.device().deviceVersion(), QString::fromUtf8(state.version));
         device->clear();
     }
 
@@ -85,7 +85,7 @@ class TestInstall : public QObject
     // connection arrives after anything sent earlier.
     void verifyNothingSent(ContainerProvider &store)
     {
-        store.removeContainers({"sentinel"});
+        store.device().removeContainers({"sentinel"});
         QTRY_COMPARE(commands().size(), 1);
         QCOMPARE(commands().first().topic, QString("/corvane/remove"));
     }
@@ -99,7 +99,7 @@ class TestInstall : public QObject
     static Snapshot snapshot(const ContainerProvider &store)
     {
         Snapshot s{cartSnapshotNames(store), {}};
-        for (const auto &e : store.containers())
+        for (const auto &e : store.catalogue().containers())
             s.rows << QStringLiteral("%1 cart=%2 version=%3 installed=%4 supported=%5")
                           .arg(e->name)
                           .arg(e->inCart)
@@ -112,12 +112,12 @@ class TestInstall : public QObject
     void prepareCart(ContainerProvider &store, const QStringList &added, const CartSteps &steps)
     {
         for (const QString &name : added)
-            store.addToCart(name);
-        store.refreshCart();
+            store.cart().addToCart(name);
+        store.cart().refreshCart();
         if (steps)
             steps(store, *device);
         // The cart screen recomputes the statuses when it is shown.
-        store.updateContainerStatus();
+        store.cart().updateContainerStatus();
     }
 
 private slots:
@@ -160,7 +160,7 @@ private slots:
             << CartSteps() << QByteArray(R"(["base:1.0","app:1.0"])");
         QTest::newRow("dependency removed from the cart is still sent")
             << QList<EntryDef>{base, app} << DeviceState{.version = "1.0"} << QStringList{"app"}
-            << CartSteps([](auto &s, auto &) { s.removeFromCartByName("base"); })
+            << CartSteps([](auto &s, auto &) { s.cart().removeFromCartByName("base"); })
             << QByteArray(R"(["base:latest","app:1.0"])");
         QTest::newRow("installed dependency not listed")
             << QList<EntryDef>{base, app} << DeviceState{.installed = R"(["base"])"}
@@ -168,16 +168,16 @@ private slots:
         QTest::newRow("shared dependency once, by loose name")
             << QList<EntryDef>{{"a", {"shared"}}, {"b", {" Shared"}}, {"shared"}} << DeviceState{}
             << QStringList{"a", "b"}
-            << CartSteps([](auto &s, auto &) { s.removeFromCartByName("shared"); })
+            << CartSteps([](auto &s, auto &) { s.cart().removeFromCartByName("shared"); })
             << QByteArray(R"(["shared:latest","a:latest","b:latest"])");
         QTest::newRow("two catalogue entries of one loose name, first text wins")
             << QList<EntryDef>{{"Tool"}, {"tool "}} << DeviceState{.version = "1.0"}
             << QStringList{"tool"}
-            << CartSteps([](auto &s, auto &) { s.setSelectedVersion(1, "2.0"); })
+            << CartSteps([](auto &s, auto &) { s.cart().setSelectedVersion(1, "2.0"); })
             << QByteArray(R"(["Tool:1.0"])");
         QTest::newRow("picked version")
             << QList<EntryDef>{{"app"}} << DeviceState{} << QStringList{"app"}
-            << CartSteps([](auto &s, auto &) { s.setSelectedVersion(0, "1.0"); })
+            << CartSteps([](auto &s, auto &) { s.cart().setSelectedVersion(0, "1.0"); })
             << QByteArray(R"(["app:1.0"])");
         QTest::newRow("no chosen version: first offered")
             << QList<EntryDef>{{"app"}} << DeviceState{} << QStringList{"app"}
@@ -207,7 +207,7 @@ private slots:
             << CartSteps([](auto &s, auto &d) {
                    // Installed after it went into the cart.
                    d.publish("/corvane/_installed", R"(["app"])", false);
-                   QTRY_COMPARE(s.installedContainers(), QStringList{"app"});
+                   QTRY_COMPARE(s.device().installedContainers(), QStringList{"app"});
                })
             << QByteArray(R"(["ok:latest"])");
         QTest::newRow("nothing takes part: empty list")
@@ -229,12 +229,12 @@ private slots:
         connectWithState(store, state);
         prepareCart(store, added, steps);
         // What the cart screen shows as the plan, taken just before Install.
-        const QStringList planned = store.planInstall().installList();
+        const QStringList planned = store.cart().planInstall().installList();
 
-        QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
-        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
-        QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);
-        store.onInstall(nullptr);
+        QSignalSpy infos(&store.notices(), &Notices::infoMsgShown);
+        QSignalSpy errors(&store.notices(), &Notices::errorMsgShown);
+        QSignalSpy freshHome(&store.cart(), &Cart::freshHomeRequested);
+        store.cart().onInstall(nullptr);
 
         // The notice and the emptied cart come at once, before any event is
         // handled; the fresh home screen only after the wait.
@@ -244,8 +244,8 @@ private slots:
         QCOMPARE(infos.at(0).at(0).toString(),
                  QStringLiteral("Initiated installation of %1 container(s).").arg(count));
         QVERIFY(inCartNames(store).isEmpty());
-        QVERIFY(store.cart().isEmpty());
-        for (const auto &e : store.containers())
+        QVERIFY(store.cart().cart().isEmpty());
+        for (const auto &e : store.catalogue().containers())
             QVERIFY(!e->selectedVersion.has_value());
         QCOMPARE(freshHome.count(), 0);
 
@@ -293,12 +293,12 @@ private slots:
         connectWithState(store, state);
         prepareCart(store, added, {});
         const Snapshot before = snapshot(store);
-        QCOMPARE(store.planInstall().refusal, notice);
-        QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
-        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
-        QSignalSpy freshHome(&store, &ContainerProvider::freshHomeRequested);
+        QCOMPARE(store.cart().planInstall().refusal, notice);
+        QSignalSpy infos(&store.notices(), &Notices::infoMsgShown);
+        QSignalSpy errors(&store.notices(), &Notices::errorMsgShown);
+        QSignalSpy freshHome(&store.cart(), &Cart::freshHomeRequested);
 
-        store.onInstall(nullptr);
+        store.cart().onInstall(nullptr);
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.at(0).at(0).toString(), notice);
         QCOMPARE(infos.count(), 0);
@@ -329,17 +329,18 @@ private slots:
             const Snapshot before = snapshot(store);
 
             QList<QVariantList> asked;
-            connect(&store, &ContainerProvider::additionalLicenseRequested, &store,
+            connect(&store.cart(), &Cart::additionalLicenseRequested, &store,
                     [&](const QVariantList &terms) {
                         asked << terms;
                         // The dialog answers later, on its own turn.
-                        QTimer::singleShot(
-                            0, &store, [&store, accept] { store.answerAdditionalLicense(accept); });
+                        QTimer::singleShot(0, &store, [&store, accept] {
+                            store.cart().answerAdditionalLicense(accept);
+                        });
                     });
-            QSignalSpy infos(&store, &ContainerProvider::infoMsgShown);
-            QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
-            store.onInstall(nullptr);
-            QVERIFY(store.installPending());
+            QSignalSpy infos(&store.notices(), &Notices::infoMsgShown);
+            QSignalSpy errors(&store.notices(), &Notices::errorMsgShown);
+            store.cart().onInstall(nullptr);
+            QVERIFY(store.cart().installPending());
             QCOMPARE(asked.size(), 1);
             // The installed dependency's terms are not asked for; base's once.
             QStringList titles;
@@ -350,12 +351,14 @@ private slots:
             QCOMPARE(asked.first().at(1).toMap().value("address").toString(),
                      QString("http://127.0.0.1:9/codec"));
             // The catalogue's own terms maps stay as the catalogue gave them.
-            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms,
-                     baseTerms);
-            QCOMPARE(store.containers().at(2)->archSpecific.first().second.additionalTerms,
-                     appTerms);
+            QCOMPARE(
+                store.catalogue().containers().at(1)->archSpecific.first().second.additionalTerms,
+                baseTerms);
+            QCOMPARE(
+                store.catalogue().containers().at(2)->archSpecific.first().second.additionalTerms,
+                appTerms);
 
-            QTRY_VERIFY(!store.installPending());
+            QTRY_VERIFY(!store.cart().installPending());
             if (accept) {
                 QTRY_COMPARE(commands().size(), 1);
                 QCOMPARE(commands().first().payload,
@@ -370,8 +373,9 @@ private slots:
                 QCOMPARE(snapshot(store), before);
                 verifyNothingSent(store);
             }
-            QCOMPARE(store.containers().at(1)->archSpecific.first().second.additionalTerms,
-                     baseTerms);
+            QCOMPARE(
+                store.catalogue().containers().at(1)->archSpecific.first().second.additionalTerms,
+                baseTerms);
         }
     }
 
@@ -381,17 +385,17 @@ private slots:
         A::setCatalogue(store, {{.name = "app", .terms = {{"EULA", "http://127.0.0.1:9/eula"}}}});
         connectWithState(store, {});
         prepareCart(store, {"app"}, {});
-        connect(&store, &ContainerProvider::additionalLicenseRequested, &store, [] {});
-        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
+        connect(&store.cart(), &Cart::additionalLicenseRequested, &store, [] {});
+        QSignalSpy errors(&store.notices(), &Notices::errorMsgShown);
         auto *cartScreen = new QObject;
-        store.onInstall(cartScreen);
+        store.cart().onInstall(cartScreen);
         // A second press while the dialog is open starts nothing.
-        store.onInstall(cartScreen);
-        QVERIFY(store.installPending());
+        store.cart().onInstall(cartScreen);
+        QVERIFY(store.cart().installPending());
         delete cartScreen;
-        store.answerAdditionalLicense(false);
+        store.cart().answerAdditionalLicense(false);
         QCOMPARE(errors.count(), 0);
-        QVERIFY(!store.installPending());
+        QVERIFY(!store.cart().installPending());
         QCOMPARE(inCartNames(store), QStringList{"app"});
     }
 
@@ -401,20 +405,20 @@ private slots:
         A::setCatalogue(store, {{.name = "app", .terms = {{"EULA", "http://127.0.0.1:9/eula"}}}});
         connectWithState(store, {});
         prepareCart(store, {"app"}, {});
-        QSignalSpy errors(&store, &ContainerProvider::errorMsgShown);
-        store.onInstall(nullptr);
+        QSignalSpy errors(&store.notices(), &Notices::errorMsgShown);
+        store.cart().onInstall(nullptr);
         QCOMPARE(errors.count(), 1);
         verifyNothingSent(store);
     }
 
     void transformTerms()
     {
-        using R = ContainerProvider::TermsRecord;
+        using R = Cart::TermsRecord;
         const QList<R> records{R{{"A", "u1"}, {"name", "one"}, {"B", "u2"}},
                                R{{"name", "two"}, {"A", "u3"}}, R{{"A", "u4"}, {"name", "one"}}};
         const QList<std::pair<QString, QString>> expected{
             {"one requires A", "u4"}, {"one requires B", "u2"}, {"two requires A", "u3"}};
-        QCOMPARE(ContainerProvider::transformTerms(records), expected);
+        QCOMPARE(Cart::transformTerms(records), expected);
     }
 };
 

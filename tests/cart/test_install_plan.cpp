@@ -45,16 +45,16 @@ std::vector<std::unique_ptr<ContainerModel>> catalogue(const QList<Def> &defs)
 void device(ContainerProvider &store, const QString &installed, const QString &capabilities,
             const QString &version)
 {
-    store.onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
-    store.onMessage(QStringLiteral("/corvane/_version"), version);
-    store.onMessage(QStringLiteral("/corvane/_installed"), installed);
-    store.onMessage(QStringLiteral("/corvane/_capabilities"), capabilities);
+    store.device().onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
+    store.device().onMessage(QStringLiteral("/corvane/_version"), version);
+    store.device().onMessage(QStringLiteral("/corvane/_installed"), installed);
+    store.device().onMessage(QStringLiteral("/corvane/_capabilities"), capabilities);
 }
 
 QStringList lineTexts(const ContainerProvider &store, QStringList *kinds = nullptr)
 {
     QStringList texts;
-    for (const QVariant &line : store.installPlanLines()) {
+    for (const QVariant &line : store.cart().planLines()) {
         texts << line.toMap().value(QStringLiteral("text")).toString();
         if (kinds)
             *kinds << line.toMap().value(QStringLiteral("kind")).toString();
@@ -125,19 +125,19 @@ private slots:
         QFETCH(QStringList, expected);
 
         ContainerProvider store;
-        store.setCatalogue(catalogue(defs));
+        store.catalogue().setCatalogue(catalogue(defs));
         device(store, installed, capabilities, QStringLiteral("1.0"));
         for (const QString &name : added)
-            store.addToCart(name);
+            store.cart().addToCart(name);
         // Installed after it went into the cart.
         if (!installedLater.isEmpty())
-            store.onMessage(QStringLiteral("/corvane/_installed"), installedLater);
-        store.refreshCart();
-        store.updateContainerStatus();
+            store.device().onMessage(QStringLiteral("/corvane/_installed"), installedLater);
+        store.cart().refreshCart();
+        store.cart().updateContainerStatus();
 
         QStringList kinds;
         QCOMPARE(lineTexts(store, &kinds), expected);
-        const InstallPlan plan = store.planInstall();
+        const InstallPlan plan = store.cart().planInstall();
         if (!plan.refusal.isEmpty()) {
             QCOMPARE(kinds, QStringList{"refusal"});
             QVERIFY(plan.installList().isEmpty() || !plan.refusal.isEmpty());
@@ -151,32 +151,32 @@ private slots:
     void pickedVersionShows()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue({{"app"}}));
+        store.catalogue().setCatalogue(catalogue({{"app"}}));
         device(store, QStringLiteral("[]"), QStringLiteral("[]"), QString());
-        store.addToCart(QStringLiteral("app"));
-        store.refreshCart();
+        store.cart().addToCart(QStringLiteral("app"));
+        store.cart().refreshCart();
         QCOMPARE(lineTexts(store), QStringList{"app:latest — requested"});
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        store.setSelectedVersion(0, QStringLiteral("2.0"));
+        store.cart().setSelectedVersion(0, QStringLiteral("2.0"));
         QCOMPARE(notified.count(), 0);
         QCOMPARE(lineTexts(store), QStringList{"app:2.0 — requested"});
-        QCOMPARE(store.planInstall().installList(), QStringList{"app:2.0"});
+        QCOMPARE(store.cart().planInstall().installList(), QStringList{"app:2.0"});
     }
 
     // The terms the request will ask for are the plan's, dependencies first.
     void termsFollowThePlan()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue({{"app", {"lib", "done"}, {}, "App EULA"},
-                                      {"lib", {}, {}, "Lib EULA"},
-                                      {"done", {}, {}, "Old EULA"}}));
+        store.catalogue().setCatalogue(catalogue({{"app", {"lib", "done"}, {}, "App EULA"},
+                                                  {"lib", {}, {}, "Lib EULA"},
+                                                  {"done", {}, {}, "Old EULA"}}));
         device(store, QStringLiteral(R"(["done"])"), QStringLiteral("[]"), QStringLiteral("1.0"));
-        store.addToCart(QStringLiteral("app"));
-        store.refreshCart();
-        store.updateContainerStatus();
-        const InstallPlan plan = store.planInstall();
+        store.cart().addToCart(QStringLiteral("app"));
+        store.cart().refreshCart();
+        store.cart().updateContainerStatus();
+        const InstallPlan plan = store.cart().planInstall();
         QStringList titles;
-        for (const auto &[title, address] : ContainerProvider::transformTerms(plan.terms))
+        for (const auto &[title, address] : Cart::transformTerms(plan.terms))
             titles << title;
         QCOMPARE(titles, QStringList({"lib requires Lib EULA", "app requires App EULA"}));
         QCOMPARE(plan.installList(), QStringList({"lib:latest", "app:1.0"}));
@@ -188,21 +188,20 @@ private slots:
         // The conflict comes with the catalogue, as a load brings it.
         auto entries = catalogue({{"web"}, {"proxy"}, {"cam", {}, {"camera"}}});
         entries.at(0)->conflicts = {QStringLiteral("proxy")};
-        store.setCatalogue(std::move(entries));
+        store.catalogue().setCatalogue(std::move(entries));
         device(store, QStringLiteral("[]"), QStringLiteral(R"(["gpu"])"), QString());
-        QVERIFY(!store.cartHasInstallable());
+        QVERIFY(!store.cart().installable());
         for (const char *name : {"web", "proxy", "cam"})
-            store.addToCart(QString::fromLatin1(name));
-        store.refreshCart();
-        store.updateContainerStatus();
-        QCOMPARE(store.cartStatusMessages(),
-                 QStringList{"web conflicts with selected package proxy"});
-        QVERIFY(store.cartHasInstallable()); // proxy
+            store.cart().addToCart(QString::fromLatin1(name));
+        store.cart().refreshCart();
+        store.cart().updateContainerStatus();
+        QCOMPARE(store.cart().messages(), QStringList{"web conflicts with selected package proxy"});
+        QVERIFY(store.cart().installable()); // proxy
         device(store, QStringLiteral(R"(["proxy"])"), QStringLiteral(R"(["gpu"])"), QString());
-        QCOMPARE(store.cartStatusMessages(),
+        QCOMPARE(store.cart().messages(),
                  QStringList({"web conflicts with installed package proxy",
                               "web conflicts with selected package proxy"}));
-        QVERIFY(!store.cartHasInstallable());
+        QVERIFY(!store.cart().installable());
     }
 };
 

@@ -191,105 +191,109 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, expected);
         ContainerProvider store;
-        store.setCatalogue(catalogue());
-        QAbstractItemModelTester tester(store.displayedModel(),
+        store.catalogue().setCatalogue(catalogue());
+        QAbstractItemModelTester tester(store.catalogue().displayedModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Before any filter runs the whole catalogue shows, sorted by character codes.
-        QCOMPARE(rows(*store.displayedModel()),
+        QCOMPARE(rows(*store.catalogue().displayedModel()),
                  (QStringList{"NoArch", "NoLicense", "NoRecords", "NullPublic", "Player",
                               "PublicOnly", "Volume", "demo tool"}));
         // The device's architecture arrives as its message, which runs the chain itself.
         for (const QString &architecture : device)
-            store.onMessage(QStringLiteral("/corvane/_arch"), architecture);
+            store.device().onMessage(QStringLiteral("/corvane/_arch"), architecture);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        QSignalSpy reset(store.displayedModel(), &QAbstractItemModel::modelReset);
-        store.setSectionFilter(section);
-        store.setSubSectionFilter(subsection);
-        store.setLicenseFilter(licenses);
-        store.setPublicFilter(isPublic);
-        store.setNameFilter(name);
-        store.applyFilters();
-        QCOMPARE(rows(*store.displayedModel()), expected);
-        QCOMPARE(names(store.displayedContainers()), expected);
+        QSignalSpy reset(store.catalogue().displayedModel(), &QAbstractItemModel::modelReset);
+        store.catalogue().displayed().setSectionFilter(section);
+        store.catalogue().displayed().setSubSectionFilter(subsection);
+        store.catalogue().displayed().setLicenseFilter(licenses);
+        store.catalogue().displayed().setPublicFilter(isPublic);
+        store.catalogue().displayed().setNameFilter(name);
+        store.catalogue().displayed().applyFilters();
+        QCOMPARE(rows(*store.catalogue().displayedModel()), expected);
+        QCOMPARE(names(store.catalogue().displayed().entries()), expected);
         QCOMPARE(notified.size(), 1);
         QCOMPARE(reset.size(), 0);
         // Filtering never changes entries.
-        QCOMPARE(store.containers().size(), std::size(kEntries));
+        QCOMPARE(store.catalogue().containers().size(), std::size(kEntries));
     }
 
     void filtersKeepOrderAndNeutralValues()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue());
+        store.catalogue().setCatalogue(catalogue());
         QList<ContainerModel *> input;
-        for (const auto &e : store.containers())
+        for (const auto &e : store.catalogue().containers())
             input.append(e.get());
         std::reverse(input.begin(), input.end());
-        QCOMPARE(store.filterBySection(input), input);
-        QCOMPARE(store.filterBySubSection(input), input);
-        QCOMPARE(store.filterByName(input), input);
-        QCOMPARE(store.filterByLicense(input), input);
-        QCOMPARE(names(store.filterByArchitecture(input)).size(), int(input.size()) - 1); // NoArch
-        store.setNameFilter("o");
-        QCOMPARE(names(store.filterByName(input)),
+        QCOMPARE(store.catalogue().displayed().filterBySection(input), input);
+        QCOMPARE(store.catalogue().displayed().filterBySubSection(input), input);
+        QCOMPARE(store.catalogue().displayed().filterByName(input), input);
+        QCOMPARE(store.catalogue().displayed().filterByLicense(input), input);
+        QCOMPARE(names(store.catalogue().displayed().filterByArchitecture(input)).size(),
+                 int(input.size()) - 1); // NoArch
+        store.catalogue().displayed().setNameFilter("o");
+        QCOMPARE(names(store.catalogue().displayed().filterByName(input)),
                  (QStringList{"demo tool", "NoArch", "NoRecords", "NoLicense", "Volume"}));
     }
 
     void clearAllFilters()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue());
-        store.setSectionFilter("Demos");
-        store.setSubSectionFilter("Sub");
-        store.onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
-        store.setLicenseFilter({"MIT"});
-        store.setPublicFilter(true);
-        store.setNameFilter("x");
-        store.applyFilters();
-        QCOMPARE(store.displayedModel()->count(), 0);
+        store.catalogue().setCatalogue(catalogue());
+        store.catalogue().displayed().setSectionFilter("Demos");
+        store.catalogue().displayed().setSubSectionFilter("Sub");
+        store.device().onMessage(QStringLiteral("/corvane/_arch"), QStringLiteral("arm64"));
+        store.catalogue().displayed().setLicenseFilter({"MIT"});
+        store.catalogue().displayed().setPublicFilter(true);
+        store.catalogue().displayed().setNameFilter("x");
+        store.catalogue().displayed().applyFilters();
+        QCOMPARE(store.catalogue().displayedModel()->count(), 0);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        store.clearAllFilters();
+        store.catalogue().displayed().clearAllFilters();
         QCOMPARE(notified.size(), 1);
-        QCOMPARE(store.displayedModel()->count(), int(std::size(kEntries)));
-        QVERIFY(!store.publicFilter());
-        QVERIFY(store.nameFilter().isEmpty());
-        QVERIFY(store.licenseFilter().isEmpty());
-        QCOMPARE(store.sectionFilter(), QStringLiteral("Demos"));
-        QCOMPARE(store.subSectionFilter(), QStringLiteral("Sub"));
-        QCOMPARE(store.deviceArchitectures(), QStringList{"arm64"});
+        QCOMPARE(store.catalogue().displayedModel()->count(), int(std::size(kEntries)));
+        QVERIFY(!store.catalogue().displayed().publicFilter());
+        QVERIFY(store.catalogue().displayed().nameFilter().isEmpty());
+        QVERIFY(store.catalogue().displayed().licenseFilter().isEmpty());
+        QCOMPARE(store.catalogue().displayed().sectionFilter(), QStringLiteral("Demos"));
+        QCOMPARE(store.catalogue().displayed().subSectionFilter(), QStringLiteral("Sub"));
+        QCOMPARE(store.device().deviceArchitectures(), QStringList{"arm64"});
 
         // The next run applies the section and the device's architecture again.
-        store.setSubSectionFilter({});
-        store.setNameFilter("o");
-        store.applyFilters();
-        QCOMPARE(rows(*store.displayedModel()), QStringList{"NoLicense"});
+        store.catalogue().displayed().setSubSectionFilter({});
+        store.catalogue().displayed().setNameFilter("o");
+        store.catalogue().displayed().applyFilters();
+        QCOMPARE(rows(*store.catalogue().displayedModel()), QStringList{"NoLicense"});
     }
 
     void filtersData()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue());
-        QCOMPARE(store.architectures(), (QStringList{"amd64", "arm64", "armhf"}));
-        QCOMPARE(store.licenses(), (QStringList{"MIT", "MIT-0", "GPL-3.0", "BSD-3-Clause"}));
-        QSignalSpy archChanged(&store, &ContainerProvider::architecturesChanged);
-        store.setCatalogue(catalogue());
+        store.catalogue().setCatalogue(catalogue());
+        QCOMPARE(store.catalogue().displayed().architectures(),
+                 (QStringList{"amd64", "arm64", "armhf"}));
+        QCOMPARE(store.catalogue().displayed().licenses(),
+                 (QStringList{"MIT", "MIT-0", "GPL-3.0", "BSD-3-Clause"}));
+        QSignalSpy archChanged(&store.catalogue().displayed(),
+                               &ContainerFilterModel::architecturesChanged);
+        store.catalogue().setCatalogue(catalogue());
         QCOMPARE(archChanged.size(), 0); // nothing new
-        QCOMPARE(store.licenses().size(), 4);
+        QCOMPARE(store.catalogue().displayed().licenses().size(), 4);
     }
 
     // Rows stay the same objects while filters change: no reset, persistent indexes follow.
     void displayedChangesInPlace()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue());
-        ContainerListModel *model = store.displayedModel();
+        store.catalogue().setCatalogue(catalogue());
+        ContainerListModel *model = store.catalogue().displayedModel();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
         const QPersistentModelIndex volume = model->index(rows(*model).indexOf("Volume"), 0);
         for (const char *typed : {"V", "Vo", "Vol", "Vo", "V", "", "o", ""}) {
-            store.setNameFilter(typed);
-            store.applyFilters();
+            store.catalogue().displayed().setNameFilter(typed);
+            store.catalogue().displayed().applyFilters();
             QVERIFY(volume.isValid());
             QCOMPARE(volume.data(ContainerListModel::NameRole).toString(),
                      QStringLiteral("Volume"));
@@ -387,32 +391,34 @@ private slots:
         }
         QString error;
         ContainerProvider store;
-        store.setCatalogue(ContainerService::parseCatalogue(json::serialize(doc), &error));
+        store.catalogue().setCatalogue(
+            ContainerService::parseCatalogue(json::serialize(doc), &error));
         QVERIFY(error.isEmpty());
-        QAbstractItemModelTester tester(store.displayedModel(),
+        QAbstractItemModelTester tester(store.catalogue().displayedModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QList<ContainerModel *> sorted = store.displayedContainers();
+        QList<ContainerModel *> sorted = store.catalogue().displayed().entries();
         for (int round = 0; round < 400; ++round) {
-            store.setSectionFilter(random.bounded(2) ? QString()
-                                                     : pick(sections + QStringList{"Nowhere"}));
-            store.setSubSectionFilter(random.bounded(2) ? QString()
-                                                        : pick(subs + QStringList{"None"}));
+            store.catalogue().displayed().setSectionFilter(
+                random.bounded(2) ? QString() : pick(sections + QStringList{"Nowhere"}));
+            store.catalogue().displayed().setSubSectionFilter(
+                random.bounded(2) ? QString() : pick(subs + QStringList{"None"}));
             // No architecture until the device reports one; a report replaces the last.
             if (random.bounded(2))
-                store.onMessage(QStringLiteral("/corvane/_arch"),
-                                pick(archs + QStringList{"mips"}));
+                store.device().onMessage(QStringLiteral("/corvane/_arch"),
+                                         pick(archs + QStringList{"mips"}));
             QStringList chosen;
             for (const QString &l : licenses + QStringList{"Unknown"})
                 if (random.bounded(4) == 0)
                     chosen.append(l);
-            store.setLicenseFilter(chosen);
-            store.setPublicFilter(random.bounded(2));
-            store.setNameFilter(random.bounded(2) ? QString()
-                                                  : QString::number(random.bounded(40)));
-            const QList<ContainerModel *> expected = store.filterChain(sorted);
-            store.applyFilters();
-            QCOMPARE(names(store.displayedContainers()), names(expected));
-            QCOMPARE(rows(*store.displayedModel()), names(expected));
+            store.catalogue().displayed().setLicenseFilter(chosen);
+            store.catalogue().displayed().setPublicFilter(random.bounded(2));
+            store.catalogue().displayed().setNameFilter(
+                random.bounded(2) ? QString() : QString::number(random.bounded(40)));
+            const QList<ContainerModel *> expected =
+                store.catalogue().displayed().filterChain(sorted);
+            store.catalogue().displayed().applyFilters();
+            QCOMPARE(names(store.catalogue().displayed().entries()), names(expected));
+            QCOMPARE(rows(*store.catalogue().displayedModel()), names(expected));
         }
     }
 
@@ -453,12 +459,12 @@ private slots:
     void listModelStatusRefresh()
     {
         ContainerProvider store;
-        store.setCatalogue(catalogue());
-        ContainerListModel *model = store.displayedModel();
+        store.catalogue().setCatalogue(catalogue());
+        ContainerListModel *model = store.catalogue().displayedModel();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-        store.containerByName("Volume")->inCart = true;
+        store.catalogue().containerByName("Volume")->inCart = true;
         model->refreshStatus();
         QCOMPARE(changed.size(), 1);
         const int row = rows(*model).indexOf("Volume");

@@ -379,12 +379,11 @@ private slots:
 
     void ownBuildNumber()
     {
-        QCOMPARE(ContainerProvider::buildNumberOf("1.0.0+27"), QStringLiteral("27"));
-        QCOMPARE(ContainerProvider::buildNumberOf("1.0.0"), QString());
-        QCOMPARE(ContainerProvider::buildNumberOf("1.0.0+"), QString());
-        QVERIFY(!ContainerProvider::ownBuildNumber().isEmpty());
-        QCOMPARE(ContainerProvider::ownBuildNumber(),
-                 ContainerProvider::buildNumberOf(CORVANE_VERSION_TEXT));
+        QCOMPARE(Catalogue::buildNumberOf("1.0.0+27"), QStringLiteral("27"));
+        QCOMPARE(Catalogue::buildNumberOf("1.0.0"), QString());
+        QCOMPARE(Catalogue::buildNumberOf("1.0.0+"), QString());
+        QVERIFY(!Catalogue::ownBuildNumber().isEmpty());
+        QCOMPARE(Catalogue::ownBuildNumber(), Catalogue::buildNumberOf(CORVANE_VERSION_TEXT));
     }
 
     void updateNotice_data()
@@ -392,7 +391,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("isLocal");
         QTest::addColumn<bool>("shown");
-        const QByteArray own = ContainerProvider::ownBuildNumber().toUtf8();
+        const QByteArray own = Catalogue::ownBuildNumber().toUtf8();
         QTest::newRow("same build")
             << QByteArray("{\"build_number\": \"" + own + "\"}") << false << false;
         QTest::newRow("newer build")
@@ -411,8 +410,8 @@ private slots:
         useUrls(m_server->url("/data.json"), {}, isLocal);
         const int before = m_server->hits("/version.json");
         ContainerProvider store;
-        QSignalSpy notice(&store, &ContainerProvider::displayUpdateInfo);
-        store.checkForUpdate();
+        QSignalSpy notice(&store.catalogue(), &Catalogue::displayUpdateInfo);
+        store.catalogue().checkForUpdate();
         if (!isLocal)
             QTRY_COMPARE(m_server->hits("/version.json"), before + 1);
         QTest::qWait(100);
@@ -444,28 +443,29 @@ private slots:
         m_server->routeBody("/store.json", doc, "application/json; charset=utf-8");
         useUrls(m_server->url("/store.json"));
         ContainerProvider store;
-        QVERIFY(store.isLoading());
+        QVERIFY(store.catalogue().isLoading());
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        QSignalSpy loaded(&store, &ContainerProvider::containersLoaded);
-        QSignalSpy treeChanged(&store, &ContainerProvider::categoryTreeChanged);
-        store.getContainers();
+        QSignalSpy loaded(&store.catalogue(), &Catalogue::containersLoaded);
+        QSignalSpy treeChanged(&store.catalogue(), &Catalogue::categoryTreeChanged);
+        store.catalogue().getContainers();
         QVERIFY(loaded.wait(20000));
         QCOMPARE(notified.size(), 1);
-        QVERIFY(!store.isLoading());
+        QVERIFY(!store.catalogue().isLoading());
         QStringList all;
-        for (const auto &e : store.containers())
+        for (const auto &e : store.catalogue().containers())
             all.append(e->name);
         QCOMPARE(all, (QStringList{"zeta", "Alpha", "beta", "Beta"}));
         QStringList shown;
-        for (const ContainerModel *e : store.displayedContainers())
+        for (const ContainerModel *e : store.catalogue().displayed().entries())
             shown.append(e->name);
         QCOMPARE(shown, (QStringList{"Alpha", "Beta", "beta", "zeta"}));
-        QCOMPARE(store.displayedModel()->count(), 4);
-        QCOMPARE(store.containersModel()->count(), 4);
-        QCOMPARE(store.architectures(), (QStringList{"amd64", "arm64", "armhf"}));
-        QCOMPARE(store.licenses(), (QStringList{"MIT", "GPL-2.0"}));
+        QCOMPARE(store.catalogue().displayedModel()->count(), 4);
+        QCOMPARE(store.catalogue().containersModel()->count(), 4);
+        QCOMPARE(store.catalogue().displayed().architectures(),
+                 (QStringList{"amd64", "arm64", "armhf"}));
+        QCOMPARE(store.catalogue().displayed().licenses(), (QStringList{"MIT", "GPL-2.0"}));
         QCOMPARE(treeChanged.size(), 1);
-        const QVariantList tree = store.categoryTree();
+        const QVariantList tree = store.catalogue().categoryTree();
         QStringList sections;
         for (const QVariant &s : tree)
             sections.append(s.toMap().value("name").toString());
@@ -487,14 +487,14 @@ private slots:
                 "}",
             "application/json");
         notified.clear();
-        store.getContainers();
+        store.catalogue().getContainers();
         QVERIFY(loaded.wait(20000));
         QCOMPARE(notified.size(), 1);
-        QCOMPARE(store.containers().size(), std::size_t(1));
-        QCOMPARE(store.displayedModel()->count(), 1);
-        QCOMPARE(store.licenses(), (QStringList{"MIT", "GPL-2.0", "BSD"}));
+        QCOMPARE(store.catalogue().containers().size(), std::size_t(1));
+        QCOMPARE(store.catalogue().displayedModel()->count(), 1);
+        QCOMPARE(store.catalogue().displayed().licenses(), (QStringList{"MIT", "GPL-2.0", "BSD"}));
         sections.clear();
-        for (const QVariant &s : store.categoryTree())
+        for (const QVariant &s : store.catalogue().categoryTree())
             sections.append(s.toMap().value("name").toString());
         QCOMPARE(sections, (QStringList{"Demos", "Audio", "Misc", "Tools"}));
         QCOMPARE(treeChanged.size(), 2);
@@ -504,12 +504,12 @@ private slots:
     {
         useUrls(m_server->url("/nothing-here.json"));
         ContainerProvider store;
-        QSignalSpy loaded(&store, &ContainerProvider::containersLoaded);
+        QSignalSpy loaded(&store.catalogue(), &Catalogue::containersLoaded);
         DebugCapture capture;
-        store.getContainers();
+        store.catalogue().getContainers();
         QVERIFY(loaded.wait(20000));
-        QVERIFY(store.containers().empty());
-        QVERIFY(!store.isLoading());
+        QVERIFY(store.catalogue().containers().empty());
+        QVERIFY(!store.catalogue().isLoading());
         QCOMPARE(capture.count(kErrorPrefix + "Failed to download"), 1);
     }
 
@@ -565,7 +565,7 @@ private slots:
         m_server->routeBody("/late.json", "{\"A\": " + entryJson() + "}", "application/json");
         useUrls(m_server->url("/late.json"));
         auto *store = new ContainerProvider;
-        store->getContainers();
+        store->catalogue().getContainers();
         delete store;
         QTRY_COMPARE(m_server->hits("/late.json"), 1);
         QTest::qWait(100);

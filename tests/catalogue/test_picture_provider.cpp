@@ -60,7 +60,7 @@ private slots:
         boost::json::object entry = fixtures::minimalEntry();
         entry["picture"] = fixtures::pictureText(png(pattern()));
         QString error;
-        m_store.setCatalogue(ContainerService::parseCatalogue(
+        m_store.catalogue().setCatalogue(ContainerService::parseCatalogue(
             fixtures::text(boost::json::object{{"pattern", entry}}), &error));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
@@ -123,7 +123,7 @@ private slots:
         entry["picture"] = fixtures::pictureText(bytes);
         QString error;
         ContainerProvider store;
-        store.setCatalogue(ContainerService::parseCatalogue(
+        store.catalogue().setCatalogue(ContainerService::parseCatalogue(
             fixtures::text(boost::json::object{{"picture", entry}}), &error));
         QVERIFY2(error.isEmpty(), qPrintable(error));
 

@@ -68,22 +68,22 @@ void StoreDriver::expose()
 
 void StoreDriver::message(const QString &topic, const QString &text)
 {
-    m_store->onMessage(topic, text);
+    m_store->device().onMessage(topic, text);
 }
 
 void StoreDriver::connection(bool up)
 {
-    m_store->onConnectionStatusChanged(up);
+    m_store->device().onConnectionStatusChanged(up);
 }
 
 void StoreDriver::connecting(bool value)
 {
-    m_store->onConnectingStatusChanged(value);
+    m_store->device().onConnectingStatusChanged(value);
 }
 
 void StoreDriver::discovered(const QString &name, const QString &address)
 {
-    m_store->addDiscoveredDevice(name, address);
+    m_store->discovery().addDiscoveredDevice(name, address);
 }
 
 void StoreDriver::setLocal(bool local)

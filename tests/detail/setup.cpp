@@ -29,7 +29,7 @@ public:
     {
         message(QStringLiteral("/corvane/_installed"), QStringLiteral("[]"));
         message(QStringLiteral("/corvane/_processing"), QStringLiteral("[]"));
-        store()->clearCart();
+        store()->cart().clearCart();
     }
 };
 

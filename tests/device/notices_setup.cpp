@@ -29,9 +29,9 @@ public slots:
         m_driver = std::make_unique<corvane::testing::StoreDriver>(m_store.get());
         m_driver->expose();
         // Asked for before any window exists: shown once the notice host is up.
-        m_store->onMessage(QStringLiteral("/corvane/_errors"),
-                           QStringLiteral("[\"disk full\",\"disk full\"]"));
-        m_store->onMessage(QStringLiteral("null"), QStringLiteral("0"));
+        m_store->device().onMessage(QStringLiteral("/corvane/_errors"),
+                                    QStringLiteral("[\"disk full\",\"disk full\"]"));
+        m_store->device().onMessage(QStringLiteral("null"), QStringLiteral("0"));
         corvane::setQmlStore(m_store.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine)

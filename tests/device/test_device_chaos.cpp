@@ -80,17 +80,17 @@ private slots:
         useBroker(service, broker);
         service.setMaxConnectionAttempts(16777215);
         service.connect();
-        QTRY_VERIFY_WITH_TIMEOUT(store.connected(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(store.deviceArch(), QString("arm64"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(store.device().connected(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.device().deviceArch(), QString("arm64"), 10000);
 
         qint64 memoryAfterWarmUp = 0;
         for (int round = 0; round < 20; ++round) {
             // A command now and then, so the device publishes between the restarts.
-            store.startOrStop({"demo"}, round % 2 == 0);
+            store.device().startOrStop({"demo"}, round % 2 == 0);
             broker.stop();
-            QTRY_VERIFY_WITH_TIMEOUT(!store.connected(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!store.device().connected(), 10000);
             QVERIFY(broker.start());
-            QTRY_VERIFY_WITH_TIMEOUT(store.connected(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(store.device().connected(), 10000);
             if (round == 4)
                 memoryAfterWarmUp = residentKiB();
         }
@@ -109,7 +109,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(service.clientConnected(), 10000);
         // The device is back once its retained state is there.
         QTRY_VERIFY_WITH_TIMEOUT(lastState().contains("/corvane/_arch"), 10000);
-        store.startOrStop({"demo"}, true);
+        store.device().startOrStop({"demo"}, true);
         // The device's state as a fresh store files it.
         // The fields where the store differs from it, empty when none does.
         const auto differences = [&] {
@@ -117,7 +117,7 @@ private slots:
             if (!last.value("/corvane/_running").contains("demo"))
                 return QStringList{"the last command not yet answered"};
             for (auto it = last.cbegin(); it != last.cend(); ++it)
-                reference.onMessage(it.key(), QString::fromLatin1(it.value()));
+                reference.device().onMessage(it.key(), QString::fromLatin1(it.value()));
             QStringList fields;
             for (const char *field : kFields) {
                 if (store.property(field) != reference.property(field))

@@ -39,7 +39,7 @@ class TestDeviceCommands : public QObject
     void connectStore(ContainerProvider &store)
     {
         store.containerService().connect();
-        QTRY_VERIFY(store.connected());
+        QTRY_VERIFY(store.device().connected());
     }
 
 private slots:
@@ -72,41 +72,43 @@ private slots:
         QTest::addColumn<QString>("notice");
 
         QTest::newRow("install") << Command([](auto &s) {
-            s.installContainers({"demo:latest", "tool:1.2"});
+            s.device().installContainers({"demo:latest", "tool:1.2"});
         }) << "/corvane/install" << QByteArray(R"(["demo:latest","tool:1.2"])")
                                  << "";
-        QTest::newRow("remove") << Command([](auto &s) { s.removeContainers({"demo"}); })
+        QTest::newRow("remove") << Command([](auto &s) { s.device().removeContainers({"demo"}); })
                                 << "/corvane/remove" << QByteArray(R"(["demo"])")
                                 << "demo was removed.";
-        QTest::newRow("start") << Command([](auto &s) { s.startOrStop({"demo"}, true); })
+        QTest::newRow("start") << Command([](auto &s) { s.device().startOrStop({"demo"}, true); })
                                << "/corvane/start" << QByteArray(R"(["demo"])")
                                << "demo was started";
-        QTest::newRow("stop") << Command([](auto &s) { s.startOrStop({"demo"}, false); })
+        QTest::newRow("stop") << Command([](auto &s) { s.device().startOrStop({"demo"}, false); })
                               << "/corvane/stop" << QByteArray(R"(["demo"])")
                               << "demo was stopped.";
-        QTest::newRow("screens") << Command([](auto &s) { s.screenChange("demo", "left"); })
+        QTest::newRow("screens") << Command(
+                                        [](auto &s) { s.device().screenChange("demo", "left"); })
                                  << "/corvane/screens" << QByteArray(R"({"demo":"left"})") << "";
         QTest::newRow("replicate")
-            << Command([](auto &s) { s.emmc_install(false); }) << "/corvane/replicate"
+            << Command([](auto &s) { s.device().emmc_install(false); }) << "/corvane/replicate"
             << QByteArray(R"({"install":true,"sdcard":false})") << "";
         QTest::newRow("replicate sdcard")
-            << Command([](auto &s) { s.emmc_install(true); }) << "/corvane/replicate"
+            << Command([](auto &s) { s.device().emmc_install(true); }) << "/corvane/replicate"
             << QByteArray(R"({"install":true,"sdcard":true})") << "";
         // One byte per UTF-16 unit up to 255, two bytes low first above.
-        QTest::newRow("latin-1 name")
-            << Command([](auto &s) { s.installContainers({QString::fromUtf8("caf\u00e9")}); })
-            << "/corvane/install" << QByteArray("[\"caf\xE9\"]") << "";
-        QTest::newRow("wide name")
-            << Command([](auto &s) { s.installContainers({QString::fromUtf8("\u20ac1")}); })
-            << "/corvane/install"
-            << QByteArray("[\"\xAC\x20"
-                          "1\"]",
-                          7)
-            << "";
+        QTest::newRow("latin-1 name") << Command([](auto &s) {
+            s.device().installContainers({QString::fromUtf8("caf\u00e9")});
+        }) << "/corvane/install" << QByteArray("[\"caf\xE9\"]")
+                                      << "";
+        QTest::newRow("wide name") << Command([](auto &s) {
+            s.device().installContainers({QString::fromUtf8("\u20ac1")});
+        }) << "/corvane/install"
+                                   << QByteArray("[\"\xAC\x20"
+                                                 "1\"]",
+                                                 7)
+                                   << "";
         QTest::newRow("escaped name")
-            << Command([](auto &s) { s.removeContainers({"a\"b\\c"}); }) << "/corvane/remove"
-            << QByteArray("[\"a\\\"b\\\\c\"]") << "a\"b\\c was removed.";
-        QTest::newRow("empty install") << Command([](auto &s) { s.installContainers({}); })
+            << Command([](auto &s) { s.device().removeContainers({"a\"b\\c"}); })
+            << "/corvane/remove" << QByteArray("[\"a\\\"b\\\\c\"]") << "a\"b\\c was removed.";
+        QTest::newRow("empty install") << Command([](auto &s) { s.device().installContainers({}); })
                                        << "/corvane/install" << QByteArray("[]") << "";
     }
 
@@ -119,7 +121,7 @@ private slots:
         ContainerProvider store;
         useBroker(store.containerService(), *broker);
         connectStore(store);
-        QSignalSpy notices(&store, &ContainerProvider::sideNavMessage);
+        QSignalSpy notices(&store.notices(), &Notices::sideNavMessage);
         command(store);
         QTRY_COMPARE(commands(*listener).size(), 1);
         const auto received = commands(*listener).first();
@@ -144,12 +146,12 @@ private slots:
     {
         ContainerProvider store;
         useBroker(store.containerService(), *broker);
-        QSignalSpy notices(&store, &ContainerProvider::sideNavMessage);
-        store.installContainers({"demo:latest"});
-        store.removeContainers({"demo"});
-        store.startOrStop({"demo"}, true);
-        store.screenChange("demo", "left");
-        store.emmc_install(true);
+        QSignalSpy notices(&store.notices(), &Notices::sideNavMessage);
+        store.device().installContainers({"demo:latest"});
+        store.device().removeContainers({"demo"});
+        store.device().startOrStop({"demo"}, true);
+        store.device().screenChange("demo", "left");
+        store.device().emmc_install(true);
         QTest::qWait(200);
         QCOMPARE(commands(*listener).size(), 0);
         QCOMPARE(notices.count(), 0);
@@ -172,10 +174,10 @@ private slots:
         ContainerProvider store;
         useBroker(store.containerService(), *broker);
         DebugCapture debug;
-        store.authentication("abc", token, "127.0.0.1");
-        QCOMPARE(store.deviceIp(), std::optional<QString>("127.0.0.1"));
+        store.device().authentication("abc", token, "127.0.0.1");
+        QCOMPARE(store.device().deviceIp(), std::optional<QString>("127.0.0.1"));
         QCOMPARE(store.containerService().ip(), QString("127.0.0.1"));
-        QTRY_VERIFY(store.connected());
+        QTRY_VERIFY(store.device().connected());
         QCOMPARE(commands(*listener).size(), 0); // waits before publishing
         QTRY_COMPARE(commands(*listener).size(), 1);
         const auto received = commands(*listener).first();
@@ -197,12 +199,12 @@ private slots:
         useBroker(store.containerService(), *broker);
         connectStore(store);
         DebugCapture debug;
-        store.authentication("abc", "t", "127.0.0.1");
+        store.device().authentication("abc", "t", "127.0.0.1");
         QCOMPARE(
             debug.lines().filter("MQTT::").mid(0, 3),
             QStringList({"MQTT::Disconnecting", "MQTT::Disconnected", "MQTT::Exiting normally"}));
         QTRY_COMPARE(commands(*listener).size(), 1);
-        QVERIFY(store.connected());
+        QVERIFY(store.device().connected());
     }
 
     // Pressing "Authenticate" again while the first press still waits: only the
@@ -220,8 +222,8 @@ private slots:
         QFETCH(QString, firstAddress);
         ContainerProvider store;
         useBroker(store.containerService(), *broker);
-        store.authentication("first", "first-token", firstAddress);
-        store.authentication("second", "second-token", "127.0.0.1");
+        store.device().authentication("first", "first-token", firstAddress);
+        store.device().authentication("second", "second-token", "127.0.0.1");
         // Both waits have the same length, so the first press's has run by the time
         // the second press's publication arrives, on the same connection, after it.
         QTRY_VERIFY(!commands(*listener).isEmpty());
@@ -237,14 +239,14 @@ private slots:
     {
         ContainerProvider store;
         useBroker(store.containerService(), *broker);
-        store.authentication("abc", "t", "127.0.0.1");
+        store.device().authentication("abc", "t", "127.0.0.1");
         store.containerService().connect(); // a connection not made by the press
         bool waitOver = false;
         QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this,
                            [&waitOver] { waitOver = true; });
-        QTRY_VERIFY(waitOver && store.connected());
+        QTRY_VERIFY(waitOver && store.device().connected());
         // A command after the wait: it arrives after anything the wait sent.
-        store.installContainers({"marker:1"});
+        store.device().installContainers({"marker:1"});
         QTRY_VERIFY(!commands(*listener).isEmpty());
         const auto received = commands(*listener);
         QCOMPARE(received.size(), 1);
@@ -255,9 +257,9 @@ private slots:
     {
         ContainerProvider store;
         store.containerService().setBrokerPort(1); // nothing listens there
-        store.authentication("abc", "t", "127.0.0.1");
+        store.device().authentication("abc", "t", "127.0.0.1");
         QTest::qWait(int(durations::authenticationWait.count()) + 200);
-        QVERIFY(!store.connected());
+        QVERIFY(!store.device().connected());
         QCOMPARE(commands(*listener).size(), 0);
     }
 
@@ -270,12 +272,12 @@ private slots:
         useBroker(store.containerService(), *broker);
         connectStore(store);
         DebugCapture debug;
-        store.authentication("abc", "t", "10.1.2.3");
+        store.device().authentication("abc", "t", "10.1.2.3");
         QTRY_COMPARE(commands(*listener).size(), 1);
         QCOMPARE(commands(*listener).first().payload,
                  QByteArray(R"({"user":"abc","pwd":"dA==","ip":"10.1.2.3"})"));
         QVERIFY(debug.lines().filter("MQTT::").isEmpty()); // stayed on the same broker
-        QVERIFY(store.connected());
+        QVERIFY(store.device().connected());
     }
 };
 

@@ -30,13 +30,13 @@ class TestDeviceMessages : public QObject
         entry->name = QStringLiteral("demo");
         entry->arch = {QStringLiteral("riscv64")};
         entries.push_back(std::move(entry));
-        store.setCatalogue(std::move(entries));
-        store.addToCart(QStringLiteral("demo"));
+        store.catalogue().setCatalogue(std::move(entries));
+        store.cart().addToCart(QStringLiteral("demo"));
     }
 
     static QVariant prop(const ContainerProvider &store, const QString &name)
     {
-        return store.property(name.toUtf8().constData());
+        return store.device().property(name.toUtf8().constData());
     }
 
     static QVariantList ip(std::initializer_list<std::pair<const char *, const char *>> members)
@@ -150,9 +150,10 @@ private slots:
         QFETCH(QVariant, value);
         ContainerProvider store;
         giveCatalogue(store);
-        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy statusPasses(store.catalogue().containersModel(),
+                                &QAbstractItemModel::dataChanged);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        store.onMessage(topic, message);
+        store.device().onMessage(topic, message);
         QCOMPARE(prop(store, field), value);
         QCOMPARE(statusPasses.count(), 1);
         QCOMPARE(notified.count(),
@@ -163,8 +164,8 @@ private slots:
     {
         ContainerProvider store;
         DebugCapture debug;
-        store.onMessage("/corvane/_online", "{}");
-        store.onMessage("/corvane/_online", R"({"online":true})");
+        store.device().onMessage("/corvane/_online", "{}");
+        store.device().onMessage("/corvane/_online", R"({"online":true})");
         QCOMPARE(debug.lines().filter("Online"), QStringList({"Online : false", "Online : true"}));
     }
 
@@ -174,9 +175,9 @@ private slots:
         giveCatalogue(store);
         QStringList order;
         connect(&store, &ContainerProvider::notified, this, [&] { order << "notified"; });
-        connect(store.containersModel(), &QAbstractItemModel::dataChanged, this,
+        connect(store.catalogue().containersModel(), &QAbstractItemModel::dataChanged, this,
                 [&] { order << "status"; });
-        store.onMessage("/corvane/_arch", "amd64");
+        store.device().onMessage("/corvane/_arch", "amd64");
         // The filters notify on their own, then the status pass, then the message's notification.
         QCOMPARE(order, QStringList({"notified", "status", "notified"}));
     }
@@ -270,12 +271,13 @@ private slots:
         QFETCH(QString, field);
         ContainerProvider store;
         giveCatalogue(store);
-        store.onMessage(topic, good);
+        store.device().onMessage(topic, good);
         const QVariant before = prop(store, field);
-        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy statusPasses(store.catalogue().containersModel(),
+                                &QAbstractItemModel::dataChanged);
         QSignalSpy notified(&store, &ContainerProvider::notified);
         DebugCapture debug;
-        store.onMessage(topic, bad);
+        store.device().onMessage(topic, bad);
         QCOMPARE(prop(store, field), before);
         QCOMPARE(debug.lines().filter(topic).size(), 1);
         QCOMPARE(notified.count(), 1);
@@ -286,10 +288,10 @@ private slots:
     void badErrorsPayloadShowsNothing()
     {
         ContainerProvider store;
-        store.noticeHostReady();
-        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        store.notices().noticeHostReady();
+        QSignalSpy shown(&store.notices(), &Notices::errorsToShow);
         DebugCapture debug;
-        store.onMessage("/corvane/_errors", R"(["a",{}])");
+        store.device().onMessage("/corvane/_errors", R"(["a",{}])");
         QCOMPARE(shown.count(), 0);
         QCOMPARE(debug.lines().filter("/corvane/_errors").size(), 1);
     }
@@ -297,14 +299,14 @@ private slots:
     void errorsAreDeduplicatedInOrder()
     {
         ContainerProvider store;
-        store.noticeHostReady();
-        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        store.notices().noticeHostReady();
+        QSignalSpy shown(&store.notices(), &Notices::errorsToShow);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        store.onMessage("/corvane/_errors", R"(["a","b","a"])");
+        store.device().onMessage("/corvane/_errors", R"(["a","b","a"])");
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toStringList(), QStringList({"a", "b"}));
-        store.onMessage("/corvane/_errors",
-                        "[]"); // nothing shown, still a status pass and a notification
+        store.device().onMessage("/corvane/_errors",
+                                 "[]"); // nothing shown, still a status pass and a notification
         QCOMPARE(shown.count(), 1);
         QCOMPARE(notified.count(), 2);
     }
@@ -314,14 +316,14 @@ private slots:
     void manyDifferentErrors()
     {
         ContainerProvider store;
-        store.noticeHostReady();
-        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
+        store.notices().noticeHostReady();
+        QSignalSpy shown(&store.notices(), &Notices::errorsToShow);
         QStringList texts;
         for (int i = 0; i < 100000; ++i)
             texts << QString::number(i);
         texts << "0"
               << "99999";
-        store.onMessage("/corvane/_errors", "[\"" + texts.join("\",\"") + "\"]");
+        store.device().onMessage("/corvane/_errors", "[\"" + texts.join("\",\"") + "\"]");
         QCOMPARE(shown.count(), 1);
         const QStringList lines = shown.at(0).at(0).toStringList();
         QCOMPARE(lines.size(), 100000);
@@ -332,14 +334,14 @@ private slots:
     void noticesWaitForTheirHost()
     {
         ContainerProvider store;
-        QSignalSpy shown(&store, &ContainerProvider::errorsToShow);
-        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
-        store.onMessage("/corvane/_errors", R"(["disk full"])");
-        store.onMessage("null", "0");
-        store.onMessage("null", "0");
+        QSignalSpy shown(&store.notices(), &Notices::errorsToShow);
+        QSignalSpy dialog(&store.notices(), &Notices::errorDialogRequested);
+        store.device().onMessage("/corvane/_errors", R"(["disk full"])");
+        store.device().onMessage("null", "0");
+        store.device().onMessage("null", "0");
         QCOMPARE(shown.count(), 0);
         QCOMPARE(dialog.count(), 0);
-        store.noticeHostReady();
+        store.notices().noticeHostReady();
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toStringList(), QStringList({"disk full"}));
         QCOMPARE(dialog.count(), 1); // one dialog, however often it was asked for meanwhile
@@ -349,17 +351,18 @@ private slots:
     {
         ContainerProvider store;
         giveCatalogue(store);
-        store.noticeHostReady();
-        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        store.notices().noticeHostReady();
+        QSignalSpy dialog(&store.notices(), &Notices::errorDialogRequested);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
-        store.onMessage("null", "0");
+        QSignalSpy statusPasses(store.catalogue().containersModel(),
+                                &QAbstractItemModel::dataChanged);
+        store.device().onMessage("null", "0");
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(notified.count(), 1);
         QCOMPARE(statusPasses.count(), 0); // not a device topic
-        store.onMessage("/corvane/_arch", "arm64");
+        store.device().onMessage("/corvane/_arch", "arm64");
         notified.clear();
-        store.onMessage("null", "0");
+        store.device().onMessage("null", "0");
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(notified.count(), 1);
     }
@@ -377,8 +380,8 @@ private slots:
             entries.push_back(std::move(entry));
         }
         entries[4]->conflicts = {QStringLiteral("a")};
-        store.setCatalogue(std::move(entries));
-        ContainerListModel *model = store.displayedModel();
+        store.catalogue().setCatalogue(std::move(entries));
+        ContainerListModel *model = store.catalogue().displayedModel();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -391,20 +394,20 @@ private slots:
         };
         using Ranges = QList<std::pair<int, int>>;
 
-        store.onMessage("/corvane/_installed", R"(["b","c"])");
+        store.device().onMessage("/corvane/_installed", R"(["b","c"])");
         QCOMPARE(ranges(), (Ranges{{1, 2}}));
-        store.onMessage("/corvane/_installed", R"(["b","c"])");
+        store.device().onMessage("/corvane/_installed", R"(["b","c"])");
         QCOMPARE(ranges(), Ranges{});
-        store.onMessage("/corvane/_running", R"(["a"])");
+        store.device().onMessage("/corvane/_running", R"(["a"])");
         QCOMPARE(ranges(), Ranges{});
         // "a" installed also gives "e" its conflict message.
-        store.onMessage("/corvane/_installed", R"(["a","c"])");
+        store.device().onMessage("/corvane/_installed", R"(["a","c"])");
         QCOMPARE(ranges(), (Ranges{{0, 1}, {4, 4}}));
-        QCOMPARE(store.containerByName("e")->statusMessages,
+        QCOMPARE(store.catalogue().containerByName("e")->statusMessages,
                  QStringList{"e conflicts with installed package a"});
-        store.onMessage("/corvane/_processing", R"(["d:1.0"])");
+        store.device().onMessage("/corvane/_processing", R"(["d:1.0"])");
         QCOMPARE(ranges(), (Ranges{{3, 3}}));
-        QVERIFY(store.containerByName("d")->beingInstalled);
+        QVERIFY(store.catalogue().containerByName("d")->beingInstalled);
     }
 
     void unknownTopicsStillNotify()
@@ -412,9 +415,10 @@ private slots:
         ContainerProvider store;
         giveCatalogue(store);
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        QSignalSpy statusPasses(store.containersModel(), &QAbstractItemModel::dataChanged);
-        store.onMessage("/corvane/_whatever", "x");
-        store.onMessage("elsewhere", "x");
+        QSignalSpy statusPasses(store.catalogue().containersModel(),
+                                &QAbstractItemModel::dataChanged);
+        store.device().onMessage("/corvane/_whatever", "x");
+        store.device().onMessage("elsewhere", "x");
         QCOMPARE(notified.count(), 2);
         QCOMPARE(statusPasses.count(), 1); // only the device topic runs the status pass
     }
@@ -422,16 +426,16 @@ private slots:
     void connectionDownClearsAuthenticated()
     {
         ContainerProvider store;
-        store.onMessage("/corvane/_authenticate", R"({"authenticated":true})");
-        store.onMessage("/corvane/_installed", R"(["a"])");
+        store.device().onMessage("/corvane/_authenticate", R"({"authenticated":true})");
+        store.device().onMessage("/corvane/_installed", R"(["a"])");
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        store.onConnectionStatusChanged(true);
-        QVERIFY(store.connected());
-        QVERIFY(store.authenticated());
-        store.onConnectionStatusChanged(false);
-        QVERIFY(!store.connected());
-        QVERIFY(!store.authenticated());
-        QCOMPARE(store.installedContainers(), QStringList({"a"})); // device fields stay
+        store.device().onConnectionStatusChanged(true);
+        QVERIFY(store.device().connected());
+        QVERIFY(store.device().authenticated());
+        store.device().onConnectionStatusChanged(false);
+        QVERIFY(!store.device().connected());
+        QVERIFY(!store.device().authenticated());
+        QCOMPARE(store.device().installedContainers(), QStringList({"a"})); // device fields stay
         QCOMPARE(notified.count(), 2);
     }
 
@@ -464,36 +468,36 @@ private slots:
             QVERIFY(device.publish(topic, payload));
 
         ContainerProvider store;
-        store.noticeHostReady();
-        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
+        store.notices().noticeHostReady();
+        QSignalSpy dialog(&store.notices(), &Notices::errorDialogRequested);
         store.containerService().setBrokerPort(broker.port());
         store.containerService().connect();
-        QTRY_VERIFY(store.connected());
-        QTRY_COMPARE(store.replicationEnabled(), true);
-        QTRY_COMPARE(store.deviceIpAddresses(), ip({{"eth0", "192.168.1.5"}}));
-        QTRY_VERIFY(store.online());
-        QTRY_VERIFY(store.authenticated());
-        QTRY_COMPARE(store.installedContainers(), QStringList({"demo", "tool"}));
-        QTRY_COMPARE(store.runningContainers(), QStringList({"demo"}));
-        QTRY_COMPARE(store.deviceArch(), QString("arm64"));
-        QTRY_COMPARE(store.deviceArchitectures(), QStringList({"arm64"}));
-        QTRY_COMPARE(store.deviceVersion(), QString("3.2.1"));
-        QTRY_COMPARE(store.deviceCapabilities(), QStringList({"gpu"}));
-        QTRY_COMPARE(store.processingContainers(), QStringList({"web"}));
-        QTRY_COMPARE(store.lockedContainers(), QStringList({"tool"}));
-        QTRY_VERIFY(store.replicationRunning());
-        QTRY_COMPARE(store.screensAvailable(), QStringList({"left", "right"}));
-        QTRY_COMPARE(store.screensSettings(), QVariantMap({{"demo", "left"}}));
-        QTRY_COMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
+        QTRY_VERIFY(store.device().connected());
+        QTRY_COMPARE(store.device().replicationEnabled(), true);
+        QTRY_COMPARE(store.device().deviceIpAddresses(), ip({{"eth0", "192.168.1.5"}}));
+        QTRY_VERIFY(store.device().online());
+        QTRY_VERIFY(store.device().authenticated());
+        QTRY_COMPARE(store.device().installedContainers(), QStringList({"demo", "tool"}));
+        QTRY_COMPARE(store.device().runningContainers(), QStringList({"demo"}));
+        QTRY_COMPARE(store.device().deviceArch(), QString("arm64"));
+        QTRY_COMPARE(store.device().deviceArchitectures(), QStringList({"arm64"}));
+        QTRY_COMPARE(store.device().deviceVersion(), QString("3.2.1"));
+        QTRY_COMPARE(store.device().deviceCapabilities(), QStringList({"gpu"}));
+        QTRY_COMPARE(store.device().processingContainers(), QStringList({"web"}));
+        QTRY_COMPARE(store.device().lockedContainers(), QStringList({"tool"}));
+        QTRY_VERIFY(store.device().replicationRunning());
+        QTRY_COMPARE(store.device().screensAvailable(), QStringList({"left", "right"}));
+        QTRY_COMPARE(store.device().screensSettings(), QVariantMap({{"demo", "left"}}));
+        QTRY_COMPARE(store.device().replicationSource(), QString("/dev/mmcblk1"));
         emit store.containerService().messageReceived("null", "0"); // the probe
         QCOMPARE(dialog.count(), 0);
 
         // A live update replaces the field as a whole.
         QVERIFY(device.publish("/corvane/_installed", R"(["other"])", false));
-        QTRY_COMPARE(store.installedContainers(), QStringList({"other"}));
+        QTRY_COMPARE(store.device().installedContainers(), QStringList({"other"}));
         store.containerService().disconnect();
-        QVERIFY(!store.connected());
-        QVERIFY(!store.authenticated());
+        QVERIFY(!store.device().connected());
+        QVERIFY(!store.device().authenticated());
     }
 };
 

@@ -39,63 +39,64 @@ private slots:
     {
         ContainerProvider store;
         useBroker(store.containerService(), broker);
-        store.noticeHostReady();
-        QSignalSpy dialog(&store, &ContainerProvider::errorDialogRequested);
-        QSignalSpy errors(&store, &ContainerProvider::errorsToShow);
-        store.authentication("user", "token", "127.0.0.1");
-        QTRY_VERIFY(store.connected());
-        QTRY_COMPARE(store.deviceArch(), QString("arm64"));
-        QTRY_VERIFY(store.authenticated());
-        QCOMPARE(store.deviceVersion(), QString("3.0.0-sim"));
-        QCOMPARE(store.installedContainers(), QStringList({"base", "demo"}));
-        QCOMPARE(store.runningContainers(), QStringList({"base"}));
-        QCOMPARE(store.lockedContainers(), QStringList({"base"}));
-        QCOMPARE(store.deviceCapabilities(), QStringList({"display", "gpu"}));
-        QCOMPARE(store.screensAvailable(), QStringList({"HDMI-1", "DSI-1"}));
-        QCOMPARE(store.screensSettings(), QVariantMap({{"demo", "HDMI-1"}}));
-        QVERIFY(store.online());
-        QVERIFY(store.replicationEnabled());
-        QVERIFY(!store.replicationRunning());
-        QCOMPARE(store.replicationSource(), QString("/dev/mmcblk1"));
-        QCOMPARE(store.deviceIpAddresses().size(), 1);
+        store.notices().noticeHostReady();
+        QSignalSpy dialog(&store.notices(), &Notices::errorDialogRequested);
+        QSignalSpy errors(&store.notices(), &Notices::errorsToShow);
+        store.device().authentication("user", "token", "127.0.0.1");
+        QTRY_VERIFY(store.device().connected());
+        QTRY_COMPARE(store.device().deviceArch(), QString("arm64"));
+        QTRY_VERIFY(store.device().authenticated());
+        QCOMPARE(store.device().deviceVersion(), QString("3.0.0-sim"));
+        QCOMPARE(store.device().installedContainers(), QStringList({"base", "demo"}));
+        QCOMPARE(store.device().runningContainers(), QStringList({"base"}));
+        QCOMPARE(store.device().lockedContainers(), QStringList({"base"}));
+        QCOMPARE(store.device().deviceCapabilities(), QStringList({"display", "gpu"}));
+        QCOMPARE(store.device().screensAvailable(), QStringList({"HDMI-1", "DSI-1"}));
+        QCOMPARE(store.device().screensSettings(), QVariantMap({{"demo", "HDMI-1"}}));
+        QVERIFY(store.device().online());
+        QVERIFY(store.device().replicationEnabled());
+        QVERIFY(!store.device().replicationRunning());
+        QCOMPARE(store.device().replicationSource(), QString("/dev/mmcblk1"));
+        QCOMPARE(store.device().deviceIpAddresses().size(), 1);
         emit store.containerService().messageReceived(topicName(topics::probe), "0");
         QCOMPARE(dialog.count(), 0);
 
-        store.installContainers({"web:latest", "tool:1.0"});
-        QTRY_COMPARE(store.processingContainers(), QStringList({"web", "tool"}));
-        QTRY_COMPARE(store.processingContainers(), QStringList({"tool"}));
-        QTRY_COMPARE(store.processingContainers(), QStringList());
+        store.device().installContainers({"web:latest", "tool:1.0"});
+        QTRY_COMPARE(store.device().processingContainers(), QStringList({"web", "tool"}));
+        QTRY_COMPARE(store.device().processingContainers(), QStringList({"tool"}));
+        QTRY_COMPARE(store.device().processingContainers(), QStringList());
         // The device sends the emptied queue and the new installed list as two
         // messages; the second may come in a later read.
-        QTRY_COMPARE(store.installedContainers(), QStringList({"base", "demo", "web", "tool"}));
+        QTRY_COMPARE(store.device().installedContainers(),
+                     QStringList({"base", "demo", "web", "tool"}));
 
-        store.startOrStop({"web"}, true);
-        QTRY_COMPARE(store.runningContainers(), QStringList({"base", "web"}));
-        store.startOrStop({"web"}, false);
-        QTRY_COMPARE(store.runningContainers(), QStringList({"base"}));
-        store.screenChange("web", "DSI-1");
-        QTRY_COMPARE(store.screensSettings().value("web").toString(), QString("DSI-1"));
-        store.removeContainers({"tool"});
-        QTRY_COMPARE(store.installedContainers(), QStringList({"base", "demo", "web"}));
+        store.device().startOrStop({"web"}, true);
+        QTRY_COMPARE(store.device().runningContainers(), QStringList({"base", "web"}));
+        store.device().startOrStop({"web"}, false);
+        QTRY_COMPARE(store.device().runningContainers(), QStringList({"base"}));
+        store.device().screenChange("web", "DSI-1");
+        QTRY_COMPARE(store.device().screensSettings().value("web").toString(), QString("DSI-1"));
+        store.device().removeContainers({"tool"});
+        QTRY_COMPARE(store.device().installedContainers(), QStringList({"base", "demo", "web"}));
         // Running, then idle a step later: on a busy machine both may come in
         // between two looks at the field, so its changes are counted instead.
-        QSignalSpy replication(&store, &ContainerProvider::replicationRunningChanged);
-        store.emmc_install(false);
+        QSignalSpy replication(&store.device(), &Device::replicationRunningChanged);
+        store.device().emmc_install(false);
         QTRY_COMPARE_WITH_TIMEOUT(replication.count(), 2, 5000);
-        QVERIFY(!store.replicationRunning());
+        QVERIFY(!store.device().replicationRunning());
 
         // A command the device cannot honour comes back as an error text.
         QCOMPARE(errors.count(), 0);
-        store.removeContainers({"base"});
+        store.device().removeContainers({"base"});
         QTRY_COMPARE(errors.count(), 1);
         QCOMPARE(errors.at(0).at(0).toStringList(),
                  QStringList({"base is locked and cannot be changed."}));
 
-        store.authentication("user", "", "127.0.0.1");
-        QTRY_VERIFY(store.connected());
+        store.device().authentication("user", "", "127.0.0.1");
+        QTRY_VERIFY(store.device().connected());
         QTRY_COMPARE(errors.count(), 2);
         // The refusal follows its error text as a message of its own.
-        QTRY_VERIFY(!store.authenticated());
+        QTRY_VERIFY(!store.device().authenticated());
     }
 
     // Found by the launcher's discovery on loopback under its instance name;
@@ -117,10 +118,10 @@ private slots:
         QTRY_VERIFY((said += second.readAll()).contains("announced as \"Second Device\""));
 
         ContainerProvider store;
-        DiscoveryPass *pass = store.discovery().startPass();
+        DiscoveryPass *pass = store.discoveryService().startPass();
         QSignalSpy done(pass, &DiscoveryPass::finished);
         QVERIFY(done.wait(15000));
-        QVariantList devices = store.discoveredDevicesList();
+        QVariantList devices = store.discovery().discoveredDevicesList();
         std::sort(devices.begin(), devices.end(), [](const QVariant &a, const QVariant &b) {
             return a.toMap().value("name").toString() < b.toMap().value("name").toString();
         });

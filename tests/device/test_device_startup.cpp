@@ -36,11 +36,11 @@ private slots:
         QCOMPARE(service.maxConnectionAttempts(), 16777215);
         QCOMPARE(service.ip(), QString("127.0.0.1"));
         QVERIFY(service.client());
-        QTRY_VERIFY(store.connected());
+        QTRY_VERIFY(store.device().connected());
         // The attempt began before the store listened: it hears only its end.
         QCOMPARE(debug.lines().filter("Connecting status"),
                  QStringList({"Connecting status : false"}));
-        QVERIFY(!store.connecting());
+        QVERIFY(!store.device().connecting());
     }
 #else
     void autoConnectWithoutAddressMakesNoConnection()

@@ -116,8 +116,8 @@ private slots:
     {
         ContainerProvider store;
         store.containerService().setIp("10.0.0.9");
-        store.createReverseTunnel();
-        store.createReverseTunnel();
+        store.device().createReverseTunnel();
+        store.device().createReverseTunnel();
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 6, 5000);
         for (const QStringList &args : runs())
             QCOMPARE(args.last(), QString("root@10.0.0.9"));
@@ -130,7 +130,7 @@ private slots:
         ContainerProvider store;
         store.containerService().setIp("10.0.0.9");
         for (int i = 0; i < 5; ++i)
-            store.createReverseTunnel();
+            store.device().createReverseTunnel();
         QTRY_VERIFY_WITH_TIMEOUT(
             runs().size() == 6 && store.findChildren<ReverseTunnel *>().isEmpty(), 10000);
         QStringList marks = record().filter(QRegularExpression("^(start|end)$"));
@@ -142,7 +142,7 @@ private slots:
 
         // Idle again: the next request starts a run at once.
         QFile::remove(recordPath());
-        store.createReverseTunnel();
+        store.device().createReverseTunnel();
         QTRY_VERIFY_WITH_TIMEOUT(
             runs().size() == 3 && store.findChildren<ReverseTunnel *>().isEmpty(), 10000);
     }
@@ -175,15 +175,15 @@ private slots:
         setAppConfig(config);
         ContainerProvider store;
         store.containerService().setIp("10.0.0.7");
-        store.onConnectionStatusChanged(
+        store.device().onConnectionStatusChanged(
             true); // online still false: first connection of the process
         QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 3, 5000);
         QTest::qWait(100);
 
         QFile::remove(recordPath());
-        store.onMessage("/corvane/_online", R"({"online":true})");
-        store.onConnectionStatusChanged(false);
-        store.onConnectionStatusChanged(true);
+        store.device().onMessage("/corvane/_online", R"({"online":true})");
+        store.device().onConnectionStatusChanged(false);
+        store.device().onConnectionStatusChanged(true);
         QTest::qWait(400);
         QVERIFY(runs().isEmpty());
         setAppConfig(Configmodel{});

@@ -48,20 +48,20 @@ private slots:
     void rowsFollowTheDeviceInPlace()
     {
         ContainerProvider store;
-        auto *model = store.installedRows();
+        auto *model = store.device().installedRows();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(model, &QAbstractItemModel::modelReset);
         QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
         QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
 
-        store.onMessage("/corvane/_installed", R"(["alpha","beta","gamma"])");
+        store.device().onMessage("/corvane/_installed", R"(["alpha","beta","gamma"])");
         QCOMPARE(namesOf(*model), QStringList({"alpha", "beta", "gamma"}));
         QCOMPARE(inserts.count(), 3);
 
-        store.onMessage("/corvane/_running", R"(["beta"])");
-        store.onMessage("/corvane/_locked", R"(["gamma"])");
-        store.onMessage("/corvane/_screens_settings", R"({"alpha":"HDMI-1","beta":5})");
+        store.device().onMessage("/corvane/_running", R"(["beta"])");
+        store.device().onMessage("/corvane/_locked", R"(["gamma"])");
+        store.device().onMessage("/corvane/_screens_settings", R"({"alpha":"HDMI-1","beta":5})");
         const auto at = [&](int row, int role) { return model->data(model->index(row), role); };
         QCOMPARE(at(0, InstalledContainersModel::RunningRole).toBool(), false);
         QCOMPARE(at(1, InstalledContainersModel::RunningRole).toBool(), true);
@@ -73,19 +73,19 @@ private slots:
 
         // Only the rows whose values changed are reported.
         changes.clear();
-        store.onMessage("/corvane/_running", R"(["beta","alpha"])");
+        store.device().onMessage("/corvane/_running", R"(["beta","alpha"])");
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 0);
         QCOMPARE(changes.at(0).at(2).value<QList<int>>(),
                  QList<int>({InstalledContainersModel::RunningRole}));
         changes.clear();
-        store.onMessage("/corvane/_running", R"(["beta","alpha"])");
-        store.onMessage("/corvane/_version", "3.0");
+        store.device().onMessage("/corvane/_running", R"(["beta","alpha"])");
+        store.device().onMessage("/corvane/_version", "3.0");
         QCOMPARE(changes.count(), 0);
 
-        store.onMessage("/corvane/_installed", R"(["gamma","alpha","delta"])");
+        store.device().onMessage("/corvane/_installed", R"(["gamma","alpha","delta"])");
         QCOMPARE(namesOf(*model), QStringList({"gamma", "alpha", "delta"}));
-        store.onMessage("/corvane/_installed", "[]");
+        store.device().onMessage("/corvane/_installed", "[]");
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(resets.count(), 0);
     }
@@ -93,19 +93,21 @@ private slots:
     void listedFollowsTheCatalogueExactly()
     {
         ContainerProvider store;
-        QAbstractItemModelTester tester(store.installedRows(),
+        QAbstractItemModelTester tester(store.device().installedRows(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        store.onMessage("/corvane/_installed", R"(["demo","DEMO","other"])");
+        store.device().onMessage("/corvane/_installed", R"(["demo","DEMO","other"])");
         const auto listed = [&](int row) {
-            return store.installedRows()
-                ->data(store.installedRows()->index(row), InstalledContainersModel::ListedRole)
+            return store.device()
+                .installedRows()
+                ->data(store.device().installedRows()->index(row),
+                       InstalledContainersModel::ListedRole)
                 .toBool();
         };
         QVERIFY(!listed(0));
         std::vector<std::unique_ptr<ContainerModel>> entries;
         entries.push_back(entryNamed("demo"));
         entries.push_back(entryNamed("tool"));
-        store.setCatalogue(std::move(entries));
+        store.catalogue().setCatalogue(std::move(entries));
         QVERIFY(listed(0));
         QVERIFY(!listed(1)); // letter case counts
         QVERIFY(!listed(2));
@@ -163,8 +165,8 @@ private slots:
         ContainerProvider store;
         std::vector<std::unique_ptr<ContainerModel>> entries;
         entries.push_back(entryNamed("demo"));
-        store.setCatalogue(std::move(entries));
-        store.onMessage("/corvane/_installed", R"(["other","demo"])");
+        store.catalogue().setCatalogue(std::move(entries));
+        store.device().onMessage("/corvane/_installed", R"(["other","demo"])");
 
         DebugCapture debug;
         QVERIFY(store.selectInstalledContainer(1));
@@ -172,12 +174,12 @@ private slots:
 
         // The list shrank after the row was drawn: nothing opens.
         store.setSelectedContainerName(QString());
-        store.onMessage("/corvane/_installed", R"(["demo"])");
+        store.device().onMessage("/corvane/_installed", R"(["demo"])");
         QVERIFY(!store.selectInstalledContainer(1));
         QVERIFY(debug.containsPrefix("error -> "));
         QVERIFY(store.selectInstalledContainer(0));
         debug.clear();
-        store.onMessage("/corvane/_installed", R"(["other"])");
+        store.device().onMessage("/corvane/_installed", R"(["other"])");
         QVERIFY(!store.selectInstalledContainer(0));
         QVERIFY(debug.containsPrefix("error -> "));
     }

@@ -132,8 +132,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(launcher.window));
         // Start once the catalogue load is over: the panel's rows and the
         // device's statuses all follow it.
-        QTRY_VERIFY_WITH_TIMEOUT(!store().isLoading(), 60000);
-        QVERIFY(!store().containers().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(!store().catalogue().isLoading(), 60000);
+        QVERIFY(!store().catalogue().containers().empty());
     }
 
     void cleanupTestCase() { simulator.stop(); }
@@ -168,8 +168,8 @@ private slots:
         type(find("userField"), "operator");
         type(find("tokenField"), "pat-123");
         click(find("authenticateButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(store().connected(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(store().authenticated(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(store().device().connected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(store().device().authenticated(), 10000);
         QTRY_COMPARE(status->property("text").toString(),
                      QString("Authenticated : arm64(3.0.0-sim)"));
         QCOMPARE(find("addressField")->property("text").toString(), QString("127.0.0.1"));
@@ -186,10 +186,10 @@ private slots:
         // Start and stop: the symbol follows the device's running list.
         click(find("startStopButton", rowNamed("demo")));
         QTRY_COMPARE(symbolOf("demo"), QString("stop"));
-        QVERIFY(store().runningContainers().contains("demo"));
+        QVERIFY(store().device().runningContainers().contains("demo"));
         click(find("startStopButton", rowNamed("demo")));
         QTRY_COMPARE(symbolOf("demo"), QString("play_arrow"));
-        QVERIFY(!store().runningContainers().contains("demo"));
+        QVERIFY(!store().device().runningContainers().contains("demo"));
     }
 };
 

@@ -158,18 +158,19 @@ private slots:
     {
         ContainerProvider store;
         QSignalSpy notified(&store, &ContainerProvider::notified);
-        QSignalSpy changed(&store, &ContainerProvider::discoveredDevicesChanged);
-        ServiceDiscovery &discovery = store.discovery();
+        QSignalSpy changed(&store.discovery(), &Discovery::discoveredDevicesChanged);
+        ServiceDiscovery &discovery = store.discoveryService();
         emit discovery.deviceDiscovered({"lab-7", "10.0.0.7"});
         emit discovery.deviceDiscovered({"lab-8", "10.0.0.8"});
         emit discovery.deviceDiscovered({"lab-7", "10.0.0.70"});
         emit discovery.deviceDiscovered({"lab-8", "10.0.0.8"});
-        QCOMPARE(store.discoveredDevices(),
+        QCOMPARE(store.discovery().discoveredDevices(),
                  devices({{"lab-7", "10.0.0.70"}, {"lab-8", "10.0.0.8"}}));
         QCOMPARE(notified.count(), 4); // every discovery notifies
         QCOMPARE(changed.count(), 3);  // the field's signal only on a real change
-        QCOMPARE(store.discoveredDevicesList().value(0).toMap().value("address").toString(),
-                 QStringLiteral("10.0.0.70"));
+        QCOMPARE(
+            store.discovery().discoveredDevicesList().value(0).toMap().value("address").toString(),
+            QStringLiteral("10.0.0.70"));
         QCOMPARE(DnsSDEntry({"lab-7", "10.0.0.7"}).toString(), QStringLiteral("lab-7:10.0.0.7"));
     }
 
@@ -213,7 +214,7 @@ private slots:
         }
         ContainerProvider store(link, discovery, userEvent);
         emit discovery.deviceDiscovered({"lab-9", "10.0.0.9"});
-        QCOMPARE(store.discoveredDevices(), devices({{"lab-9", "10.0.0.9"}}));
+        QCOMPARE(store.discovery().discoveredDevices(), devices({{"lab-9", "10.0.0.9"}}));
     }
 
     void passEndsSilentlyWhenThePortIsTaken()
@@ -223,10 +224,10 @@ private slots:
         QVERIFY(blocker.bind(QHostAddress::AnyIPv4, MdnsClient::port,
                              QAbstractSocket::DontShareAddress));
         ContainerProvider store;
-        store.addDiscoveredDevice("lab-7", "10.0.0.7");
-        QVERIFY(runPasses(store.discovery()));
+        store.discovery().addDiscoveredDevice("lab-7", "10.0.0.7");
+        QVERIFY(runPasses(store.discoveryService()));
         QVERIFY(announced().isEmpty());
-        QCOMPARE(store.discoveredDevices(), devices({{"lab-7", "10.0.0.7"}}));
+        QCOMPARE(store.discovery().discoveredDevices(), devices({{"lab-7", "10.0.0.7"}}));
     }
 
     void announcesMarkedDevicesWithAnIpv4Address()
@@ -255,16 +256,18 @@ private slots:
                      qPrintable(row.name));
 
         ContainerProvider store;
-        QVERIFY(runPasses(store.discovery()));
+        QVERIFY(runPasses(store.discoveryService()));
         for (const auto &row : rows) {
             const auto found =
-                std::find_if(store.discoveredDevices().begin(), store.discoveredDevices().end(),
+                std::find_if(store.discovery().discoveredDevices().begin(),
+                             store.discovery().discoveredDevices().end(),
                              [&row](const auto &device) { return device.first == row.name; });
-            const QString address = found == store.discoveredDevices().end() ? "" : found->second;
+            const QString address =
+                found == store.discovery().discoveredDevices().end() ? "" : found->second;
             QVERIFY2(address == row.expected, qPrintable(row.name + ": got \"" + address +
                                                          "\", want \"" + row.expected + "\""));
         }
-        QCOMPARE(store.discoveredDevices().size(), 3);
+        QCOMPARE(store.discovery().discoveredDevices().size(), 3);
         for (const auto &entry : std::as_const(announced()))
             QVERIFY2(!entry.name.contains("_device_info"), qPrintable(entry.toString()));
     }
@@ -274,9 +277,9 @@ private slots:
         QVERIFY(responder().registerDevice("twin", {"tolvex.corvane=1"}, {"10.0.4.1"}));
         ContainerProvider store;
         // Overlapping passes, each with its own client on the shared port.
-        QVERIFY(runPasses(store.discovery(), 2));
+        QVERIFY(runPasses(store.discoveryService(), 2));
         QCOMPARE(announced().size(), 2);
-        QCOMPARE(store.discoveredDevices(), devices({{"twin", "10.0.4.1"}}));
+        QCOMPARE(store.discovery().discoveredDevices(), devices({{"twin", "10.0.4.1"}}));
     }
 
     void changedAddressKeepsItsPlace()
@@ -284,17 +287,17 @@ private slots:
         QVERIFY(responder().registerDevice("first", {"tolvex.corvane=1"}, {"10.0.5.1"}));
         QVERIFY(responder().registerDevice("second", {"tolvex.corvane=1"}, {"10.0.5.2"}));
         ContainerProvider store;
-        QVERIFY(runPasses(store.discovery()));
-        QCOMPARE(store.discoveredDevices().size(), 2);
-        const QString before = store.discoveredDevices().at(0).first;
-        const QString after = store.discoveredDevices().at(1).first;
+        QVERIFY(runPasses(store.discoveryService()));
+        QCOMPARE(store.discovery().discoveredDevices().size(), 2);
+        const QString before = store.discovery().discoveredDevices().at(0).first;
+        const QString after = store.discovery().discoveredDevices().at(1).first;
 
         QVERIFY(responder().registerDevice(before, {"tolvex.corvane=1"}, {"10.0.5.9"}, "update"));
-        QVERIFY(runPasses(store.discovery()));
-        QCOMPARE(store.discoveredDevices().size(), 2);
-        QCOMPARE(store.discoveredDevices().at(0),
+        QVERIFY(runPasses(store.discoveryService()));
+        QCOMPARE(store.discovery().discoveredDevices().size(), 2);
+        QCOMPARE(store.discovery().discoveredDevices().at(0),
                  std::make_pair(before, QStringLiteral("10.0.5.9")));
-        QCOMPARE(store.discoveredDevices().at(1).first, after);
+        QCOMPARE(store.discovery().discoveredDevices().at(1).first, after);
     }
 
     // A responder that sends no additional records: each lookup asks on its own,
@@ -316,8 +319,8 @@ private slots:
         QCOMPARE(bare.readLine().trimmed(), QByteArray("ready"));
 
         ContainerProvider store;
-        QVERIFY(runPasses(store.discovery()));
-        QCOMPARE(store.discoveredDevices(),
+        QVERIFY(runPasses(store.discoveryService()));
+        QCOMPARE(store.discovery().discoveredDevices(),
                  devices({{"alpha", "10.0.6.1"}, {"beta", "10.0.6.3"}, {"gamma", "10.0.6.4"}}));
 
         bare.kill();

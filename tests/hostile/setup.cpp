@@ -129,7 +129,7 @@ public slots:
         config.versionUrl = QString(); // no update check from here
         testing::prepareScreens(config);
 
-        m_app = new MyApp(this);
+        m_app = new MyApp({}, this);
         m_app->setExitHandler([](int) {});
         setQmlApp(m_app);
         setQmlStore(m_app->containerProvider());

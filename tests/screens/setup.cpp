@@ -110,7 +110,7 @@ public slots:
         config.dataUrl = catalogue;
         testing::prepareScreens(config);
 
-        m_app = new MyApp(this);
+        m_app = new MyApp({}, this);
         m_app->setExitHandler([](int) {}); // local-mode tests must not end the run
         m_driver = new HomeDriver(m_app->containerProvider(), this);
         m_driver->standInForBrowser();

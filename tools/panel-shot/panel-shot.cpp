@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     window->resize(size);
     window->show();
     if (!host.isEmpty())
-        launcher.root->containerProvider()->authentication(user, token, host);
+        launcher.root->containerProvider()->device().authentication(user, token, host);
     if (drawer) {
         QTimer::singleShot(settle / 2, &app, [window] {
             if (QQuickItem *sideNav = window->findChild<QQuickItem *>(QStringLiteral("sideNav")))

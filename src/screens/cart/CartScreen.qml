@@ -18,11 +18,11 @@ Page {
     readonly property bool detailsInRow: windowWidth > 510
     readonly property bool dense: windowHeight > 0 && windowHeight < 600
 
-    readonly property bool installable: Store.installable
-    readonly property var cartMessages: Store.cartMessages
-    readonly property var planLines: Store.planLines
-    readonly property bool installEnabled: Store.installEnabled
-    readonly property var installTipLines: (Store.authenticated ? [] : ["• The device isn't authenticated to install containers."])
+    readonly property bool installable: Store.cart.installable
+    readonly property var cartMessages: Store.cart.messages
+    readonly property var planLines: Store.cart.planLines
+    readonly property bool installEnabled: Store.cart.installEnabled
+    readonly property var installTipLines: (Store.device.authenticated ? [] : ["• The device isn't authenticated to install containers."])
                                            .concat(cartMessages.map(message => "• " + message))
     readonly property alias installButton: installButton
     readonly property alias installTip: installTip
@@ -38,7 +38,7 @@ Page {
             lines.push("• This container is already installed on the device.")
         if (!isSupported)
             lines.push("• Some of the capabilities aren't support by the device(Capabilities ["
-                       + Store.deviceCapabilities.join(", ") + "]) as required by this container(Capabilities ["
+                       + Store.device.deviceCapabilities.join(", ") + "]) as required by this container(Capabilities ["
                        + capabilities.join(", ") + "]).")
         for (const message of cartMessages)
             lines.push("• " + message)
@@ -46,14 +46,14 @@ Page {
     }
     // Written into the entry at once; the store is deliberately not notified.
     function pickVersion(row, version) {
-        Store.setSelectedVersion(row, version)
+        Store.cart.setSelectedVersion(row, version)
     }
     function goBack() {
         StackView.view.pop()
     }
     function install() {
         if (installEnabled)
-            Store.onInstall(screen)
+            Store.cart.onInstall(screen)
     }
 
 
@@ -124,7 +124,7 @@ Page {
             Label {
                 id: emptyText
                 anchors.centerIn: parent
-                visible: Store.cart.count === 0
+                visible: Store.cart.list.count === 0
                 text: "Nothing found in cart!"
                 font.pixelSize: 18
                 color: Theme.secondaryDark
@@ -235,14 +235,14 @@ Page {
             objectName: "cartList"
             clip: true
             spacing: 8
-            model: Store.cart
+            model: Store.cart.list
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             delegate: CartRow {
                 width: ListView.view.width
                 warningLines: screen.notInstallableLines(isInstalled, isSupported, capabilities)
                 onVersionChosen: version => screen.pickVersion(index, version)
-                onRemoveRequested: Store.removeFromCartByName(name)
+                onRemoveRequested: Store.cart.removeFromCartByName(name)
             }
         }
     }
@@ -257,7 +257,7 @@ Page {
             cellWidth: Math.floor(width / columns)
             // Short windows get smaller pictures, so a row of cards fits.
             cellHeight: (screen.detailsInRow ? 230 : 300) - (screen.dense ? 60 : 0)
-            model: Store.cart
+            model: Store.cart.list
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             delegate: Item {
@@ -286,15 +286,14 @@ Page {
                     mandatoryDependencies: cell.mandatoryDependencies
                     capabilities: cell.capabilities
                     detailsInRow: screen.detailsInRow
+                    // Again for a device that reports its architecture later.
                     initialVersion: {
-                        // Again for a device that reports its architecture later.
-                        Store.deviceArchitectures
-                        const offered = Store.safeArchVersionsOf(cell.name)
+                        const offered = Store.cart.versionsOffered(cell.name, Store.device.deviceArchitectures)
                         return offered.length > 0 ? offered[0] : null
                     }
                     warningLines: screen.notInstallableLines(cell.isInstalled, cell.isSupported, cell.capabilities)
                     onVersionChosen: version => screen.pickVersion(cell.index, version)
-                    onRemoveRequested: Store.removeFromCartByName(cell.name)
+                    onRemoveRequested: Store.cart.removeFromCartByName(cell.name)
                 }
             }
         }

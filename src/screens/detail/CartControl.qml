@@ -20,9 +20,9 @@ PillButton {
         if (!card.known || card.beingInstalled || card.installed)
             return
         if (card.inCart)
-            Store.removeFromCartByName(entryName)
+            Store.cart.removeFromCartByName(entryName)
         else
-            Store.addToCart(entryName)
+            Store.cart.addToCart(entryName)
     }
 
     text: mode === "installing" ? "Being installed"

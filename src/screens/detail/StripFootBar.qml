@@ -22,9 +22,9 @@ Rectangle {
         if (!entry || !entry.known || entry.beingInstalled)
             return
         if (entry.inCart)
-            Store.removeFromCartByName(entry.name)
+            Store.cart.removeFromCartByName(entry.name)
         else
-            Store.addToCart(entry.name)
+            Store.cart.addToCart(entry.name)
     }
 
     implicitHeight: 36

@@ -14,7 +14,7 @@ Rectangle {
     // Its card sits in the grid's reuse pool: nothing of it is exposed or pressable.
     property bool hidden: false
     // Exact name test against the device's list, as the card's overlay may differ.
-    readonly property bool installed: Store.installedContainers.indexOf(name) >= 0
+    readonly property bool installed: Store.device.installedContainers.indexOf(name) >= 0
 
     readonly property string mode: beingInstalled ? "installing"
                                    : installed ? "installed"
@@ -28,9 +28,9 @@ Rectangle {
         if (hidden)
             return
         if (mode === "add")
-            Store.addToCart(name)
+            Store.cart.addToCart(name)
         else if (mode === "remove")
-            Store.removeFromCartByName(name)
+            Store.cart.removeFromCartByName(name)
     }
 
     implicitHeight: 36

@@ -17,14 +17,14 @@ Pane {
     readonly property int highlightedIndex: 0
 
     function chooseSection(name) {
-        Store.sectionFilter = name
-        Store.subSectionFilter = ""
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.sectionFilter = name
+        Store.catalogue.displayedContainers.subSectionFilter = ""
+        Store.catalogue.displayedContainers.applyFilters()
     }
     function chooseSubsection(section, name) {
-        Store.sectionFilter = section
-        Store.subSectionFilter = name
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.sectionFilter = section
+        Store.catalogue.displayedContainers.subSectionFilter = name
+        Store.catalogue.displayedContainers.applyFilters()
     }
     function toggle(name) {
         const next = Object.assign({}, expanded)

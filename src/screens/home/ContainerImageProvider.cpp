@@ -190,7 +190,7 @@ private:
 } // namespace
 
 ContainerImageProvider::ContainerImageProvider(ContainerProvider *store, qint64 cacheBytes)
-    : m_index(store ? store->pictureIndex() : nullptr),
+    : m_index(store ? store->catalogue().pictureIndex() : nullptr),
       m_cache(std::make_shared<PictureCache>(cacheBytes))
 {
     // Two cores is the common case: decoding must leave one to the window.

@@ -9,9 +9,9 @@ Item {
 
     property real windowWidth: Window.width
 
-    readonly property string statusText: !Store.connected ? "Disconnected"
-        : (Store.authenticated ? "Authenticated : " : "Connected : ")
-          + Store.deviceArch + "(" + Store.deviceVersion + ")"
+    readonly property string statusText: !Store.device.connected ? "Disconnected"
+        : (Store.device.authenticated ? "Authenticated : " : "Connected : ")
+          + Store.device.deviceArch + "(" + Store.device.deviceVersion + ")"
 
     implicitHeight: box.height + 8
 
@@ -28,7 +28,7 @@ Item {
             width: Math.min(label.implicitWidth + 28, band.width)
             height: label.implicitHeight + 8
             radius: height / 2
-            color: Store.authenticated ? Theme.noticeGreen : Theme.tertiaryYellow
+            color: Store.device.authenticated ? Theme.noticeGreen : Theme.tertiaryYellow
 
             Label {
                 id: label

@@ -16,7 +16,7 @@ Item {
 
     BusyIndicator {
         anchors.centerIn: parent
-        running: Store.isLoading
+        running: Store.catalogue.isLoading
         visible: running
         Material.accent: Theme.primaryBlue
         Accessible.name: "Loading"
@@ -25,7 +25,7 @@ Item {
     Label {
         objectName: "nothingFound"
         anchors.centerIn: parent
-        visible: !Store.isLoading && grid.count === 0
+        visible: !Store.catalogue.isLoading && grid.count === 0
         text: "Nothing found!"
         font.pixelSize: 36
         font.weight: Font.DemiBold
@@ -52,9 +52,9 @@ Item {
         anchors.rightMargin: 4
         topMargin: 4
         bottomMargin: 4
-        visible: !Store.isLoading
+        visible: !Store.catalogue.isLoading
         clip: true
-        model: Store.displayedContainers
+        model: Store.catalogue.displayedContainers
         cellWidth: Math.floor((width - 1) / area.columns)
         cellHeight: 300 + area.spacing
         boundsBehavior: Flickable.StopAtBounds

@@ -11,7 +11,7 @@ ToolBar {
     readonly property alias helpButton: helpButton
     readonly property alias installBar: installBar
     // Entries of the whole catalogue whose inCart is set, 0 included.
-    readonly property int badgeCount: Store.cartCount
+    readonly property int badgeCount: Store.cart.count
 
     // Short windows (the device's 800 × 480 screen) get a slimmer header.
     property bool dense: false

@@ -25,7 +25,7 @@ Page {
         StackView.view.push(screen.detailScreen)
     }
     function openCart() {
-        Store.refreshCart()
+        Store.cart.refreshCart()
         StackView.view.push(screen.cartScreen)
     }
     function openHelp() {
@@ -35,10 +35,9 @@ Page {
     }
 
     Component.onCompleted: {
-        Store.context = screen
-        Store.getContainers()
+        Store.catalogue.getContainers()
         if (!AppConfig.isLocal)
-            Store.checkForUpdate()
+            Store.catalogue.checkForUpdate()
     }
 
     // By address, not as components: the home screen then starts without
@@ -93,7 +92,7 @@ Page {
                 width: implicitWidth
                 height: parent.height
                 compact: screen.sideBarCompact
-                sections: Store.categoryTree
+                sections: Store.catalogue.categoryTree
             }
 
             EntryGrid {

@@ -17,7 +17,7 @@ Item {
     SideNavNotice { id: sideNavNotice }
 
     Connections {
-        target: Store
+        target: Store.notices
         function onErrorsToShow(lines) { errorBar.show(lines) }
         function onErrorDialogRequested() {
             if (!host.unsupportedImageDialog)
@@ -27,5 +27,5 @@ Item {
         function onSideNavMessage(text) { sideNavNotice.show(text) }
     }
 
-    Component.onCompleted: Store.noticeHostReady()
+    Component.onCompleted: Store.notices.noticeHostReady()
 }

@@ -32,7 +32,7 @@ TimedNotice {
     background: Rectangle { color: Theme.primaryBlue }
 
     Connections {
-        target: Store
+        target: Store.catalogue
         function onDisplayUpdateInfo(publishedBuild, durationMs) { notice.show(publishedBuild, durationMs) }
     }
 

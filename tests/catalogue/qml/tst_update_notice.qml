@@ -14,7 +14,7 @@ Item {
 
         function test_showsThenHides() {
             compare(notice.visible, false)
-            Store.displayUpdateInfo("28", 200)
+            Store.catalogue.displayUpdateInfo("28", 200)
             compare(notice.visible, true)
             compare(notice.publishedBuild, "28")
             compare(notice.background.color, Theme.primaryBlue)
@@ -27,9 +27,9 @@ Item {
         }
 
         function test_againRestartsTheTime() {
-            Store.displayUpdateInfo("29", 300)
+            Store.catalogue.displayUpdateInfo("29", 300)
             wait(200)
-            Store.displayUpdateInfo("30", 300)
+            Store.catalogue.displayUpdateInfo("30", 300)
             wait(200)
             compare(notice.visible, true)
             compare(notice.publishedBuild, "30")

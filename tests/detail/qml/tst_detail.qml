@@ -26,7 +26,7 @@ TestCase {
     }
 
     function initTestCase() {
-        Store.getContainers()
+        Store.catalogue.getContainers()
         tryVerify(() => Store.cardOf("alpha").known === true, 5000)
     }
     function init() {
@@ -191,7 +191,7 @@ TestCase {
         const s = openOn("alpha")
         const control = s.facts.cartControl
         if (data.cart)
-            Store.addToCart("alpha")
+            Store.cart.addToCart("alpha")
         Driver.message("/corvane/_installed", data.installed)
         Driver.message("/corvane/_processing", data.processing)
         compare(control.text, data.text)
@@ -206,7 +206,7 @@ TestCase {
         const control = s.facts.cartControl
         compare(control.text, "Add to Cart")
         // Put in the cart from elsewhere: the next tap takes it out again.
-        Store.addToCart("alpha")
+        Store.cart.addToCart("alpha")
         compare(control.text, "Remove from cart")
         click(s, control)
         compare(Store.cardOf("alpha").inCart, false)
@@ -227,9 +227,9 @@ TestCase {
         compare(bar.mode, "unknown")
         compare(bar.label, "Add to Cart")
         compare(bar.color, Theme.inactiveGrey)
-        const before = Store.cartCount
+        const before = Store.cart.count
         click(s, bar)
-        compare(Store.cartCount, before)
+        compare(Store.cart.count, before)
         click(s, ghost, ghost.width / 2, 40)
         compare(stack.depth, 2)
     }

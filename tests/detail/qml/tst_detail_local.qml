@@ -20,7 +20,7 @@ TestCase {
 
     function initTestCase() {
         Driver.setLocal(true)
-        Store.getContainers()
+        Store.catalogue.getContainers()
         tryVerify(() => Store.cardOf("alpha").known === true, 5000)
     }
     function cleanupTestCase() {

@@ -28,7 +28,7 @@ TestCase {
     }
 
     function initTestCase() {
-        Store.getContainers()
+        Store.catalogue.getContainers()
         tryVerify(() => Store.cardOf("alpha").known === true, 5000)
     }
     function init() {
@@ -66,7 +66,7 @@ TestCase {
     function test_sizePill() {
         const s = openOn("alpha")
         // No device architecture: every architecture of the catalogue.
-        compare(Store.deviceArchitectures, [])
+        compare(Store.device.deviceArchitectures, [])
         compare(s.facts.sizePill.text, "100 - 200 MB")
     }
 
@@ -78,7 +78,7 @@ TestCase {
         ]
     }
     function test_checkCode(data) {
-        compare(Store.deviceArchitectures, [])
+        compare(Store.device.deviceArchitectures, [])
         const s = openOn(data.name)
         compare(s.facts.checkCodeButton.visible, data.shown)
     }
@@ -94,7 +94,7 @@ TestCase {
         compare(s.description.paragraphs[1].text, "Second line <b>not bold</b>.")
         compare(s.description.paragraphs[1].tokens.length, 0)
 
-        Store.authentication("user", "token", "10.1.2.3")
+        Store.device.authentication("user", "token", "10.1.2.3")
         verify(s.description.paragraphs[0].text.indexOf("http://10.1.2.3:8080/ui.") >= 0)
         const link = findChild(s, "link:http://10.1.2.3:8080/ui")
         verify(link)

@@ -97,7 +97,7 @@ Item {
         }
 
         function test_4_sideNavNotice() {
-            Store.showSidNavMsg("demo was removed.")
+            Store.notices.showSidNavMsg("demo was removed.")
             tryCompare(host.sideNavNotice, "opened", true)
             compare(host.sideNavNotice.text, "demo was removed.")
             compare(host.sideNavNotice.contentItem.color, Theme.noticeGreen)
@@ -107,7 +107,7 @@ Item {
         }
 
         function test_5_sideNavNoticeSwipedAway() {
-            Store.showSidNavMsg("demo was started")
+            Store.notices.showSidNavMsg("demo was started")
             tryCompare(host.sideNavNotice, "opened", true)
             const box = host.sideNavNotice.contentItem
             mouseDrag(box, box.width / 2, box.height / 2, 0, 70, Qt.LeftButton, Qt.NoModifier, 10)

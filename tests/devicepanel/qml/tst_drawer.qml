@@ -27,7 +27,7 @@ TestCase {
         }
     }
 
-    SignalSpy { id: loadSpy; target: Store; signalName: "containersLoaded" }
+    SignalSpy { id: loadSpy; target: Store.catalogue; signalName: "containersLoaded" }
 
     function openHome(width, height) {
         loadSpy.clear()

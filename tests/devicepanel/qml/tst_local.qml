@@ -20,12 +20,12 @@ Item {
         when: windowShown
 
         function initTestCase() {
-            if (!Store.connected) {
-                Store.authentication("user", "token", "127.0.0.1")
-                tryCompare(Store, "connected", true, 10000)
+            if (!Store.device.connected) {
+                Store.device.authentication("user", "token", "127.0.0.1")
+                tryCompare(Store.device, "connected", true, 10000)
             }
             // The credentials of a first connection go out before this file's cases.
-            tryCompare(Store, "authenticated", true, 10000)
+            tryCompare(Store.device, "authenticated", true, 10000)
             Driver.setLocal(true)
             compare(AppConfig.isLocal, true)
         }
@@ -46,7 +46,7 @@ Item {
             tryVerify(() => Driver.commands().some(c => c.topic === "/corvane/authenticate"), 5000)
             const sent = Driver.commands().filter(c => c.topic === "/corvane/authenticate")
             compare(sent.length, 1)
-            compare(sent[0].payload, '{"user":"u","pwd":"","ip":"' + Store.deviceIp + '"}')
+            compare(sent[0].payload, '{"user":"u","pwd":"","ip":"' + Store.device.deviceIp + '"}')
         }
     }
 }

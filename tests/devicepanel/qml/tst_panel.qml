@@ -23,7 +23,7 @@ Item {
     }
 
     SignalSpy { id: detailSpy; signalName: "detailRequested" }
-    SignalSpy { id: noticeSpy; target: Store; signalName: "sideNavMessage" }
+    SignalSpy { id: noticeSpy; target: Store.notices; signalName: "sideNavMessage" }
 
     TestCase {
         id: test
@@ -35,13 +35,13 @@ Item {
         readonly property var form: panel ? panel.form : null
 
         function initTestCase() {
-            Store.getContainers()
-            tryCompare(Store, "isLoading", false, 5000)
-            Store.authentication("user", "token", "127.0.0.1")
-            tryCompare(Store, "connected", true, 10000)
-            tryCompare(Store, "deviceArch", "arm64", 5000)
+            Store.catalogue.getContainers()
+            tryCompare(Store.catalogue, "isLoading", false, 5000)
+            Store.device.authentication("user", "token", "127.0.0.1")
+            tryCompare(Store.device, "connected", true, 10000)
+            tryCompare(Store.device, "deviceArch", "arm64", 5000)
             // The device has answered the credentials: it sends nothing more on its own.
-            tryCompare(Store, "authenticated", true, 5000)
+            tryCompare(Store.device, "authenticated", true, 5000)
         }
         function init() {
             nav = createTemporaryObject(sideNavComponent, root)
@@ -50,8 +50,8 @@ Item {
             detailSpy.clear()
             noticeSpy.clear()
             Driver.message("/corvane/_online", '{"online": true}')
-            tryCompare(Store, "connecting", false, 5000)
-            tryCompare(Store, "connected", true, 5000)
+            tryCompare(Store.device, "connecting", false, 5000)
+            tryCompare(Store.device, "connected", true, 5000)
             Driver.clearCommands()
         }
         function sent(topic, count) {
@@ -130,8 +130,8 @@ Item {
             typeInto(form.addressField, "127.0.0.1")
             mouseClick(form.authenticationRow.authenticateButton)
             compare(sent("/corvane/authenticate", 1), '{"user":"abc","pwd":"czNjcmV0","ip":"127.0.0.1"}')
-            tryCompare(Store, "connected", true, 5000)
-            tryCompare(Store, "authenticated", true, 5000)
+            tryCompare(Store.device, "connected", true, 5000)
+            tryCompare(Store.device, "authenticated", true, 5000)
         }
 
         function test_replicationLooks() {
@@ -168,8 +168,8 @@ Item {
 
         // Each tap starts a replication on the simulator; the next one waits until it is over.
         function waitForReplicationCycle() {
-            tryCompare(Store, "replicationRunning", true, 5000)
-            tryCompare(Store, "replicationRunning", false, 5000)
+            tryCompare(Store.device, "replicationRunning", true, 5000)
+            tryCompare(Store.device, "replicationRunning", false, 5000)
             Driver.message("/corvane/_replication_enabled", "true")
         }
 
@@ -226,10 +226,10 @@ Item {
         function test_foundDeviceFillsTheField() {
             const addressRow = form.addressRow
             const field = form.addressField
-            compare(field.text, Store.deviceIp)
+            compare(field.text, Store.device.deviceIp)
             compare(addressRow.foundDevices.hint, "Select found device")
             mouseClick(addressRow.refreshButton)
-            tryVerify(() => Store.discoveredDevices.some(d => d.name === "Corvane Simulator"
+            tryVerify(() => Store.discovery.discoveredDevices.some(d => d.name === "Corvane Simulator"
                                                           && d.address === "127.0.0.1"), 8000)
             typeInto(field, "10.9.9.9")
             choose(addressRow.foundDevices, "Corvane Simulator")

@@ -13,7 +13,7 @@ Item {
 
     SignalSpy {
         id: loaded
-        target: Store
+        target: Store.catalogue
         signalName: "containersLoaded"
     }
 
@@ -54,8 +54,8 @@ Item {
             compare(component.status, Component.Ready, component.errorString())
             window = component.createObject(root, { width: 1280, height: 800 })
             verify(window)
-            tryVerify(() => loaded.count > 0 && !Store.isLoading, 10000)
-            compare(Store.displayedContainers.count, Driver.texts.length)
+            tryVerify(() => loaded.count > 0 && !Store.catalogue.isLoading, 10000)
+            compare(Store.catalogue.displayedContainers.count, Driver.texts.length)
             Driver.sendDeviceState()
             Driver.drawnAgain(window.contentItem)
         }
@@ -68,7 +68,7 @@ Item {
             const grid = home().entryGrid.grid
             for (const text of Driver.texts) {
                 let index = -1
-                const m = Store.displayedContainers
+                const m = Store.catalogue.displayedContainers
                 for (let i = 0; i < m.count; ++i)
                     if (m.data(m.index(i, 0), Qt.DisplayRole) === text)
                         index = i
@@ -202,7 +202,7 @@ Item {
             Driver.message("/corvane/_installed", "[]")
             Driver.message("/corvane/_authenticate", '{"authenticated": true}')
             for (const text of Driver.texts)
-                Store.addToCart(text)
+                Store.cart.addToCart(text)
             homeBelow().openCart()
             tryVerify(() => stack().currentItem.objectName === "cartScreen" && !stack().busy, 5000)
             const screen = stack().currentItem

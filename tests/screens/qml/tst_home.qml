@@ -27,8 +27,8 @@ TestCase {
     }
 
     function initTestCase() {
-        Store.getContainers()
-        tryCompare(Store, "isLoading", false, 5000)
+        Store.catalogue.getContainers()
+        tryCompare(Store.catalogue, "isLoading", false, 5000)
     }
     function resetDevice() {
         Driver.message("/corvane/_installed", "[]")
@@ -38,16 +38,16 @@ TestCase {
     }
     function init() {
         resetDevice()
-        Store.sectionFilter = ""
-        Store.subSectionFilter = ""
-        Store.clearAllFilters()
-        Store.clearCart()
+        Store.catalogue.displayedContainers.sectionFilter = ""
+        Store.catalogue.displayedContainers.subSectionFilter = ""
+        Store.catalogue.displayedContainers.clearAllFilters()
+        Store.cart.clearCart()
         Driver.clearOpenedUrls()
     }
 
     SignalSpy {
         id: loadSpy
-        target: Store
+        target: Store.catalogue
         signalName: "containersLoaded"
     }
 
@@ -63,7 +63,7 @@ TestCase {
     function home(win) { return win.stack.get(0) }
     function cardNamed(win, name) {
         const grid = home(win).entryGrid.grid
-        const m = Store.displayedContainers
+        const m = Store.catalogue.displayedContainers
         for (let i = 0; i < m.count; ++i) {
             if (m.data(m.index(i, 0), Qt.DisplayRole) !== name)
                 continue
@@ -102,20 +102,20 @@ TestCase {
         const win = openWindow()
         const badge = findChild(home(win).headerBar, "cartBadge")
         compare(badge.text, "0")
-        Store.addToCart("delta-mqtt")
+        Store.cart.addToCart("delta-mqtt")
         tryCompare(badge, "text", "1")
-        Store.addToCart("Gamma Demo")
+        Store.cart.addToCart("Gamma Demo")
         tryCompare(badge, "text", "2")
-        Store.removeFromCartByName("delta-mqtt")
+        Store.cart.removeFromCartByName("delta-mqtt")
         tryCompare(badge, "text", "1")
     }
 
     function test_cartButtonOpensCart() {
         const win = openWindow()
-        Store.addToCart("delta-mqtt")
+        Store.cart.addToCart("delta-mqtt")
         mouseClick(home(win).headerBar.cartButton)
         tryCompare(win.stack, "depth", 2)
-        compare(Store.cart.count, 1)
+        compare(Store.cart.list.count, 1)
         win.stack.pop(null)
     }
 
@@ -176,8 +176,8 @@ TestCase {
         const win = openWindow()
         const label = findChild(home(win), "nothingFound")
         verify(!label.visible)
-        Store.nameFilter = "no such container"
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.nameFilter = "no such container"
+        Store.catalogue.displayedContainers.applyFilters()
         tryCompare(label, "visible", true)
         compare(label.text, "Nothing found!")
         compare(label.font.pixelSize, 36)
@@ -190,8 +190,8 @@ TestCase {
     function test_onlyShownCardsAreAccessible() {
         const win = openWindow()
         const grid = home(win).entryGrid.grid
-        Store.nameFilter = "beta"
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.nameFilter = "beta"
+        Store.catalogue.displayedContainers.applyFilters()
         tryCompare(grid, "count", 1)
         Driver.drawnAgain(win.contentItem)
         let retired = 0
@@ -211,22 +211,22 @@ TestCase {
 
         // A screen reader pressing every "Add to Cart" it finds adds only what is shown.
         compare(Driver.pressAccessible(win, "Add to Cart "), 1)
-        compare(Store.cartCount, 1)
+        compare(Store.cart.count, 1)
         const card = cardNamed(win, "beta-shell")
         compare(card.inCart, true)
 
         // Back to every entry: the reused cards are exposed again, under their new names.
-        Store.nameFilter = ""
-        Store.applyFilters()
-        tryCompare(grid, "count", Store.displayedContainers.count)
+        Store.catalogue.displayedContainers.nameFilter = ""
+        Store.catalogue.displayedContainers.applyFilters()
+        tryCompare(grid, "count", Store.catalogue.displayedContainers.count)
         Driver.drawnAgain(win.contentItem)
         const again = Driver.accessibleCards(win)
         compare(again.pooledExposed, 0)
         verify(again.names.length > 1)
         for (const name of again.names) {
             let found = false
-            for (let i = 0; i < Store.displayedContainers.count; ++i)
-                found = found || Store.displayedContainers.data(Store.displayedContainers.index(i, 0), Qt.DisplayRole) === name
+            for (let i = 0; i < Store.catalogue.displayedContainers.count; ++i)
+                found = found || Store.catalogue.displayedContainers.data(Store.catalogue.displayedContainers.index(i, 0), Qt.DisplayRole) === name
             verify(found, name)
         }
     }
@@ -236,7 +236,7 @@ TestCase {
     function test_searchKeepsCardsOfRowsThatStay() {
         const win = openWindow()
         const grid = home(win).entryGrid.grid
-        const m = Store.displayedContainers
+        const m = Store.catalogue.displayedContainers
         const shownCards = () => {
             const cards = {}
             for (let i = 0; i < m.count; ++i) {
@@ -252,8 +252,8 @@ TestCase {
             const bodies = {}
             for (const name in before)
                 bodies[name] = before[name].body
-            Store.nameFilter = filter
-            Store.applyFilters()
+            Store.catalogue.displayedContainers.nameFilter = filter
+            Store.catalogue.displayedContainers.applyFilters()
             verify(m.count > 0 && m.count < all || filter === "" && m.count === all)
             Driver.drawnAgain(win.contentItem)
             const after = shownCards()
@@ -280,8 +280,8 @@ TestCase {
         const spares = findChild(home(win), "spareCardBodies")
         const round = () => {
             for (const filter of ["a", ""]) {
-                Store.nameFilter = filter
-                Store.applyFilters()
+                Store.catalogue.displayedContainers.nameFilter = filter
+                Store.catalogue.displayedContainers.applyFilters()
                 Driver.drawnAgain(win.contentItem)
             }
         }
@@ -295,7 +295,7 @@ TestCase {
         verify(spares.waiting.length > 0)
         compare(Driver.accessibleCards(win).pooledExposed, 0)
         // Every row in view shows its own entry in its own body.
-        const m = Store.displayedContainers
+        const m = Store.catalogue.displayedContainers
         const seen = []
         for (let i = 0; i < m.count; ++i) {
             const card = grid.itemAtIndex(i)
@@ -315,10 +315,10 @@ TestCase {
     function test_filterRunLaysOutGrid() {
         const win = openWindow()
         const grid = home(win).entryGrid.grid
-        const m = Store.displayedContainers
+        const m = Store.catalogue.displayedContainers
         for (const filter of ["beta", "a", ""]) {
-            Store.nameFilter = filter
-            Store.applyFilters()
+            Store.catalogue.displayedContainers.nameFilter = filter
+            Store.catalogue.displayedContainers.applyFilters()
             for (let i = 0; i < Math.min(3, m.count); ++i) {
                 const card = grid.itemAtIndex(i)
                 verify(card, filter + " " + i)
@@ -370,8 +370,8 @@ TestCase {
         h.searchBar.licenseSelector.open()
         tryCompare(h.searchBar.licenseSelector, "popupOpen", true)
         // A filter run that keeps the list, a status pass, a device message.
-        Store.applyFilters()
-        Store.addToCart(name)
+        Store.catalogue.displayedContainers.applyFilters()
+        Store.cart.addToCart(name)
         Driver.message("/corvane/_running", "[]")
         compare(grid.contentY, 120)
         compare(search.text, "a")
@@ -397,20 +397,20 @@ TestCase {
     }
 
     function sideNames(win) {
-        return Store.categoryTree.map(s => s.name)
+        return Store.catalogue.categoryTree.map(s => s.name)
     }
 
     function test_sideBarEntries() {
         const win = openWindow()
         compare(sideNames(win), ["Demos", "New Releases", "Graphics", "Misc", "Networking"])
-        const graphics = Store.categoryTree[2]
+        const graphics = Store.catalogue.categoryTree[2]
         compare(graphics.children.map(c => c.name), ["Browsers", "Shells"])
         const side = home(win).sideBar
         // The first entry carries the highlight and keeps it.
         verify(findChild(side, "menu:Demos").highlighted)
         mouseClick(findChild(side, "menu:Networking"))
-        compare(Store.sectionFilter, "Networking")
-        compare(Store.subSectionFilter, "")
+        compare(Store.catalogue.displayedContainers.sectionFilter, "Networking")
+        compare(Store.catalogue.displayedContainers.subSectionFilter, "")
         verify(findChild(side, "menu:Demos").highlighted)
         verify(!findChild(side, "menu:Networking").highlighted)
     }
@@ -420,21 +420,21 @@ TestCase {
         const side = home(win).sideBar
         verify(!findChild(side, "menu:Shells"))
         mouseClick(findChild(side, "menu:Graphics"))
-        compare(Store.sectionFilter, "Graphics")
+        compare(Store.catalogue.displayedContainers.sectionFilter, "Graphics")
         tryVerify(() => findChild(side, "menu:Shells") !== null)
         mouseClick(findChild(side, "menu:Shells"))
-        compare(Store.sectionFilter, "Graphics")
-        compare(Store.subSectionFilter, "Shells")
-        compare(Store.displayedContainers.count, 1)
+        compare(Store.catalogue.displayedContainers.sectionFilter, "Graphics")
+        compare(Store.catalogue.displayedContainers.subSectionFilter, "Shells")
+        compare(Store.catalogue.displayedContainers.count, 1)
         // A device message or a filter run leaves the section open.
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.applyFilters()
         verify(findChild(side, "menu:Shells") !== null)
         // The head again: closes, and chooses the whole section.
         const head = findChild(side, "menu:Graphics")
         wait(Qt.styleHints.mouseDoubleClickInterval + 50) // three quick taps would pair into a double click
         mouseClick(head)
-        compare(Store.subSectionFilter, "")
-        compare(Store.displayedContainers.count, 1) // private entries only: availability false applies
+        compare(Store.catalogue.displayedContainers.subSectionFilter, "")
+        compare(Store.catalogue.displayedContainers.count, 1) // private entries only: availability false applies
         tryVerify(() => findChild(side, "menu:Shells") === null)
     }
 
@@ -445,12 +445,12 @@ TestCase {
         compare(entry.tip, "Demos")
         compare(entry.Accessible.name, "Demos")
         mouseClick(entry)
-        compare(Store.sectionFilter, "Demos")
+        compare(Store.catalogue.displayedContainers.sectionFilter, "Demos")
     }
 
     function test_installedEntryInCart() {
         const win = openWindow()
-        Store.addToCart("delta-mqtt")
+        Store.cart.addToCart("delta-mqtt")
         Driver.message("/corvane/_installed", '["delta-mqtt"]')
         const card = cardNamed(win, "delta-mqtt")
         tryCompare(card.strip, "label", "Already Installed")
@@ -520,10 +520,5 @@ TestCase {
         const label = findChild(home(win), "statusLabel")
         tryCompare(label, "text", data.text)
         compare(findChild(home(win), "statusBox").color, data.green ? Theme.noticeGreen : Theme.tertiaryYellow)
-    }
-
-    function test_searchBarTakesTheContextLast() {
-        const win = openWindow()
-        compare(Store.context, home(win).searchBar)
     }
 }

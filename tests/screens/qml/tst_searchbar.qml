@@ -21,25 +21,28 @@ TestCase {
     Connections {
         target: Store
         function onNotified() { testCase.events.push("notify") }
-        function onNameFilterChanged() { testCase.events.push("name=" + Store.nameFilter) }
-        function onPublicFilterChanged() { testCase.events.push("public=" + Store.publicFilter) }
-        function onLicenseFilterChanged() { testCase.events.push("license=" + Store.licenseFilter.join(",")) }
+    }
+    Connections {
+        target: Store.catalogue.displayedContainers
+        function onNameFilterChanged() { testCase.events.push("name=" + Store.catalogue.displayedContainers.nameFilter) }
+        function onPublicFilterChanged() { testCase.events.push("public=" + Store.catalogue.displayedContainers.publicFilter) }
+        function onLicenseFilterChanged() { testCase.events.push("license=" + Store.catalogue.displayedContainers.licenseFilter.join(",")) }
     }
 
     function initTestCase() {
-        Store.getContainers()
-        tryCompare(Store, "isLoading", false, 5000)
-        verify(Store.containers.count > 0)
+        Store.catalogue.getContainers()
+        tryCompare(Store.catalogue, "isLoading", false, 5000)
+        verify(Store.catalogue.containers.count > 0)
     }
     function init() {
-        Store.sectionFilter = ""
-        Store.subSectionFilter = ""
-        Store.clearAllFilters()
+        Store.catalogue.displayedContainers.sectionFilter = ""
+        Store.catalogue.displayedContainers.subSectionFilter = ""
+        Store.catalogue.displayedContainers.clearAllFilters()
         events = []
     }
     function displayedNames() {
         const names = []
-        const m = Store.displayedContainers
+        const m = Store.catalogue.displayedContainers
         for (let i = 0; i < m.count; ++i)
             names.push(m.data(m.index(i, 0), Qt.DisplayRole))
         return names
@@ -78,8 +81,8 @@ TestCase {
     function test_everyKeyRunsTheChain() {
         const bar = createTemporaryObject(barComponent, testCase)
         // What the chain shows with an empty name (availability still applies).
-        Store.applyFilters()
-        const unnamed = Store.displayedContainers.count
+        Store.catalogue.displayedContainers.applyFilters()
+        const unnamed = Store.catalogue.displayedContainers.count
         events = []
         bar.searchField.forceActiveFocus()
         keyClick(Qt.Key_A)
@@ -89,7 +92,7 @@ TestCase {
         keyClick(Qt.Key_Backspace)
         keyClick(Qt.Key_Backspace)
         compare(events, ["name=a", "notify", "name=", "notify"])
-        compare(Store.displayedContainers.count, unnamed)
+        compare(Store.catalogue.displayedContainers.count, unnamed)
         // No submit action: Return changes nothing.
         events = []
         keyClick(Qt.Key_Return)
@@ -108,7 +111,7 @@ TestCase {
         bar.searchField.forceActiveFocus()
         for (const c of data.typed)
             keyClick(c)
-        compare(Store.nameFilter, data.typed)
+        compare(Store.catalogue.displayedContainers.nameFilter, data.typed)
         compare(displayedNames(), data.expected)
     }
 
@@ -118,7 +121,7 @@ TestCase {
         tryCompare(bar.licenseSelector, "popupOpen", true)
         bar.licenseSelector.apply()
         compare(events, ["notify"]) // licenseFilter already empty: set, then the chain
-        compare(Store.licenseFilter, [])
+        compare(Store.catalogue.displayedContainers.licenseFilter, [])
         compare(bar.licenseSelector.shownText, "")
     }
 
@@ -127,7 +130,7 @@ TestCase {
         const sel = bar.licenseSelector
         sel.open()
         tryCompare(sel, "popupOpen", true)
-        const options = Store.licenses
+        const options = Store.catalogue.displayedContainers.licenses
         verify(options.length >= 3)
         // Checked last-first; reported in the option order.
         sel.togglePending(options[2])
@@ -136,7 +139,7 @@ TestCase {
         mouseClick(apply)
         tryCompare(sel, "popupOpen", false)
         compare(sel.shownText, options[0] + "," + options[2])
-        compare(Store.licenseFilter, [options[0], options[2]])
+        compare(Store.catalogue.displayedContainers.licenseFilter, [options[0], options[2]])
         compare(events[events.length - 1], "notify")
         // The clear icon empties the field and reports an empty choice.
         events = []
@@ -150,17 +153,17 @@ TestCase {
         const sel = bar.availabilitySelector
         compare(sel.options, ["Private", "Public"])
         sel.choose("Public")
-        compare(Store.publicFilter, true)
+        compare(Store.catalogue.displayedContainers.publicFilter, true)
         compare(sel.shownText, "Public")
         const publicNames = displayedNames()
         verify(publicNames.indexOf("beta-shell") < 0) // a private image
         sel.choose("Private")
-        compare(Store.publicFilter, false)
+        compare(Store.catalogue.displayedContainers.publicFilter, false)
         const privateNames = displayedNames()
         // Clearing reports no choice, which filters like "Private".
         mouseClick(findChild(sel, "clearButton"))
         compare(sel.shownText, "")
-        compare(Store.publicFilter, false)
+        compare(Store.catalogue.displayedContainers.publicFilter, false)
         compare(displayedNames(), privateNames)
         verify(privateNames.indexOf("beta-shell") >= 0)
     }
@@ -174,13 +177,13 @@ TestCase {
         // Only the reset ran; emptying the field ran nothing.
         compare(events, ["name=", "notify"])
         compare(bar.searchField.text, "")
-        compare(Store.displayedContainers.count, Store.containers.count)
+        compare(Store.catalogue.displayedContainers.count, Store.catalogue.containers.count)
     }
 
     function test_clearAllOrderWithChoices() {
         const bar = createTemporaryObject(barComponent, testCase)
-        bar.licenseSelector.selection = [Store.licenses[0]]
-        bar.licenseSelector.reported([Store.licenses[0]])
+        bar.licenseSelector.selection = [Store.catalogue.displayedContainers.licenses[0]]
+        bar.licenseSelector.reported([Store.catalogue.displayedContainers.licenses[0]])
         bar.availabilitySelector.choose("Public")
         bar.searchField.text = "a"
         events = []
@@ -197,7 +200,7 @@ TestCase {
 
     function test_clearAllAfterPublicKeepsSectionAndShowsPrivate() {
         const bar = createTemporaryObject(barComponent, testCase)
-        Store.sectionFilter = "Graphics"
+        Store.catalogue.displayedContainers.sectionFilter = "Graphics"
         bar.availabilitySelector.choose("Public")
         compare(displayedNames(), ["Alpha Browser"])
         bar.clearAllFilters()
@@ -224,6 +227,6 @@ TestCase {
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         compare(bar.availabilitySelector.shownText, "Public")
-        compare(Store.publicFilter, true)
+        compare(Store.catalogue.displayedContainers.publicFilter, true)
     }
 }

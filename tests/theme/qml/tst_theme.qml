@@ -13,8 +13,8 @@ TestCase {
 
     function test_storeIsOneSingleton() {
         verify(Store !== null)
-        compare(Store.isLoading, true)
-        compare(Store.displayedContainers.count, 0)
+        compare(Store.catalogue.isLoading, true)
+        compare(Store.catalogue.displayedContainers.count, 0)
     }
 
     function test_assetsResolveInTheBundle() {

@@ -9,7 +9,7 @@ Item {
 
     // The window's width; the box takes 40 % of it.
     property real windowWidth: Window.width
-    readonly property string barText: composeText(Store.replicationRunning, Store.processingContainers)
+    readonly property string barText: composeText(Store.device.replicationRunning, Store.device.processingContainers)
 
     function composeText(replicationRunning, processing) {
         if (replicationRunning)

@@ -28,15 +28,15 @@ Rectangle {
     readonly property real fieldHeight: dense ? 30 : 36
 
     function onLicenseReported(names) {
-        Store.licenseFilter = names
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.licenseFilter = names
+        Store.catalogue.displayedContainers.applyFilters()
     }
     function onAvailabilityReported(option) {
-        Store.publicFilter = option === "Public"
-        Store.applyFilters()
+        Store.catalogue.displayedContainers.publicFilter = option === "Public"
+        Store.catalogue.displayedContainers.applyFilters()
     }
     function clearAllFilters() {
-        Store.clearAllFilters()
+        Store.catalogue.displayedContainers.clearAllFilters()
         licenseSelect.clearSelection()
         availabilitySelect.clearSelection()
         // Emptying the field is not a text change: nothing runs.
@@ -44,8 +44,6 @@ Rectangle {
         search.clear()
         _silent = false
     }
-
-    Component.onCompleted: Store.context = bar
 
     radius: 10
     color: Theme.secondaryMedium
@@ -143,8 +141,8 @@ Rectangle {
             onTextChanged: {
                 if (bar._silent)
                     return
-                Store.nameFilter = text
-                Store.applyFilters()
+                Store.catalogue.displayedContainers.nameFilter = text
+                Store.catalogue.displayedContainers.applyFilters()
             }
 
             MaterialIcon {
@@ -171,7 +169,7 @@ Rectangle {
                 objectName: "licenseSelector"
                 hint: "Filter by license"
                 multi: true
-                options: Store.licenses
+                options: Store.catalogue.displayedContainers.licenses
                 x: 0
                 y: 0
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width) : block.width

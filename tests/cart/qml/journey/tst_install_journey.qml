@@ -11,9 +11,9 @@ Item {
     width: 1280
     height: 800
 
-    SignalSpy { id: infoSpy; target: Store; signalName: "infoMsgShown" }
-    SignalSpy { id: errorSpy; target: Store; signalName: "errorMsgShown" }
-    SignalSpy { id: loadSpy; target: Store; signalName: "containersLoaded" }
+    SignalSpy { id: infoSpy; target: Store.notices; signalName: "infoMsgShown" }
+    SignalSpy { id: errorSpy; target: Store.notices; signalName: "errorMsgShown" }
+    SignalSpy { id: loadSpy; target: Store.catalogue; signalName: "containersLoaded" }
 
     TestCase {
         name: "InstallJourney"
@@ -23,7 +23,7 @@ Item {
 
         function cardOf(home, name) {
             const grid = home.entryGrid.grid
-            const model = Store.displayedContainers
+            const model = Store.catalogue.displayedContainers
             for (let i = 0; i < model.count; ++i) {
                 if (model.data(model.index(i, 0), Qt.DisplayRole) !== name)
                     continue
@@ -42,7 +42,7 @@ Item {
             return null
         }
         function installed(names) {
-            return names.every(name => Store.installedContainers.indexOf(name) >= 0)
+            return names.every(name => Store.device.installedContainers.indexOf(name) >= 0)
         }
 
         function test_journey() {
@@ -54,13 +54,13 @@ Item {
             const notice = findChild(win.contentItem.parent, "cartNotice")
             verify(stack && notice)
             const home = stack.currentItem
-            tryCompare(Store, "isLoading", false, 10000)
-            compare(Store.containers.count, 3)
+            tryCompare(Store.catalogue, "isLoading", false, 10000)
+            compare(Store.catalogue.containers.count, 3)
 
             // Connect and authenticate at the simulated device.
-            Store.authentication("tester", "token", "127.0.0.1")
-            tryCompare(Store, "authenticated", true, 10000)
-            tryCompare(Store, "deviceArch", "arm64")
+            Store.device.authentication("tester", "token", "127.0.0.1")
+            tryCompare(Store.device, "authenticated", true, 10000)
+            tryCompare(Store.device, "deviceArch", "arm64")
 
             // Add an entry with a dependency, then one with additional terms.
             let card = null
@@ -68,7 +68,7 @@ Item {
             Driver.drawnAgain(home)
             compare(card.strip.label, "Add to Cart")
             mouseClick(card.strip)
-            compare(Store.cartCount, 2)
+            compare(Store.cart.count, 2)
             // The other from its detail page.
             card = cardOf(home, "licensed-codec")
             mouseClick(card, card.width / 2, 20)
@@ -78,7 +78,7 @@ Item {
             compare(detail.entryName, "licensed-codec")
             Driver.drawnAgain(detail)
             mouseClick(detail.facts.cartControl)
-            compare(Store.cartCount, 3)
+            compare(Store.cart.count, 3)
             mouseClick(detail.facts.goBackButton)
             tryCompare(stack, "depth", 1)
             tryCompare(stack, "busy", false)
@@ -88,7 +88,7 @@ Item {
             tryVerify(() => stack.currentItem.objectName === "cartScreen")
             tryCompare(stack, "busy", false)
             const cart = stack.currentItem
-            compare(Store.cart.count, 3)
+            compare(Store.cart.list.count, 3)
             const dropdown = cartRow(cart, "web-app").versionDropdown
             compare(dropdown.currentValue, "latest")
             mouseClick(dropdown)
@@ -117,10 +117,10 @@ Item {
             tryCompare(dialog, "visible", false)
             tryCompare(errorSpy, "count", 1)
             compare(errorSpy.signalArguments[0][0], "Additional terms not accepted.")
-            compare(Store.cartCount, 3)
+            compare(Store.cart.count, 3)
             compare(stack.currentItem, cart)
             // A marker through the same connection: anything sent before it arrives first.
-            Store.installContainers([])
+            Store.device.installContainers([])
             tryVerify(() => Driver.installCommands().length === 1, 5000)
             compare(Driver.installCommands(), ["[]"])
 
@@ -137,7 +137,7 @@ Item {
             compare(notice.warning, false)
             tryVerify(() => Driver.installCommands().length === 2, 5000)
             compare(Driver.installCommands()[1], '["web-runtime:latest","web-app:2.0","licensed-codec:latest"]')
-            compare(Store.cartCount, 0)
+            compare(Store.cart.count, 0)
 
             // A fresh home screen replaces everything.
             tryVerify(() => stack.depth === 1 && stack.currentItem !== home && stack.currentItem !== cart, 5000)
@@ -145,7 +145,7 @@ Item {
             const bar = fresh.headerBar.installBar
             const barTexts = [bar.barText]
             // On a busy machine the screen can come up before the device reports its queue.
-            const queueReported = Store.processingContainers.length > 0
+            const queueReported = Store.device.processingContainers.length > 0
             bar.barTextChanged.connect(() => barTexts.push(bar.barText))
             // It loads the catalogue again: the cards are those of the new entries.
             tryCompare(loadSpy, "count", 1, 10000)
@@ -154,7 +154,7 @@ Item {
             tryVerify(() => (last = cardOf(fresh, "licensed-codec")) !== null, 5000)
             // Still in the device's queue when its card came up (the usual case): it must
             // show "Being installed" now and turn to "Already Installed".
-            const queued = Store.processingContainers.indexOf("licensed-codec") >= 0
+            const queued = Store.device.processingContainers.indexOf("licensed-codec") >= 0
             const labels = [last.strip.label]
             last.strip.labelChanged.connect(() => labels.push(last.strip.label))
             if (queued)

@@ -12,14 +12,14 @@ Item {
 
     AdditionalLicenseDialog {
         id: dialog
-        onAnswered: accepted => Store.answerAdditionalLicense(accepted)
+        onAnswered: accepted => Store.cart.answerAdditionalLicense(accepted)
     }
     Connections {
-        target: Store
+        target: Store.cart
         function onAdditionalLicenseRequested(terms) { dialog.show(terms) }
     }
-    SignalSpy { id: infos; target: Store; signalName: "infoMsgShown" }
-    SignalSpy { id: errors; target: Store; signalName: "errorMsgShown" }
+    SignalSpy { id: infos; target: Store.notices; signalName: "infoMsgShown" }
+    SignalSpy { id: errors; target: Store.notices; signalName: "errorMsgShown" }
 
     TestCase {
         name: "LicenseRequest"
@@ -39,27 +39,27 @@ Item {
         }
 
         function test_refusalKeepsCart() {
-            Store.onInstall(null)
+            Store.cart.onInstall(null)
             tryCompare(dialog, "opened", true)
             compare(titles(), ["base requires Base EULA", "app requires App EULA"])
-            verify(Store.installPending)
+            verify(Store.cart.installPending)
             mouseClick(root, 5, 5)
             tryCompare(dialog, "visible", false)
             compare(errors.count, 1)
             compare(errors.signalArguments[0][0], "Additional terms not accepted.")
             compare(infos.count, 0)
-            compare(Store.cartCount, 2)
-            verify(!Store.installPending)
+            compare(Store.cart.count, 2)
+            verify(!Store.cart.installPending)
         }
 
         function test_acceptSends() {
-            Store.onInstall(null)
+            Store.cart.onInstall(null)
             tryCompare(dialog, "opened", true)
             dialog.termsAccepted = true
             dialog.close()
             tryCompare(infos, "count", 1)
             compare(infos.signalArguments[0][0], "Initiated installation of 2 container(s).")
-            compare(Store.cartCount, 0)
+            compare(Store.cart.count, 0)
             compare(errors.count, 0)
         }
     }

@@ -27,8 +27,8 @@ TestCase {
     Component { id: cartComponent; CartScreen {} }
 
     SignalSpy { id: notifiedSpy; target: Store; signalName: "notified" }
-    SignalSpy { id: infoSpy; target: Store; signalName: "infoMsgShown" }
-    SignalSpy { id: errorSpy; target: Store; signalName: "errorMsgShown" }
+    SignalSpy { id: infoSpy; target: Store.notices; signalName: "infoMsgShown" }
+    SignalSpy { id: errorSpy; target: Store.notices; signalName: "errorMsgShown" }
 
     readonly property string installedLine: "• This container is already installed on the device."
     readonly property string notAuthenticatedLine: "• The device isn't authenticated to install containers."
@@ -44,10 +44,10 @@ TestCase {
     function openCart(entries, names, width, height) {
         Driver.setCatalogue(entries)
         for (const name of names)
-            Store.addToCart(name)
+            Store.cart.addToCart(name)
         const win = createTemporaryObject(windowComponent, testCase,
                                           { width: width || 1280, height: height || 800 })
-        Store.refreshCart()
+        Store.cart.refreshCart()
         win.stack.push(cartComponent)
         tryCompare(win.stack, "busy", false)
         const screen = win.stack.currentItem
@@ -141,7 +141,7 @@ TestCase {
         // Pressing the disabled button sends nothing.
         mouseClick(screen.installButton)
         compare(infoSpy.count, 0)
-        compare(Store.cartCount, 1)
+        compare(Store.cart.count, 1)
     }
 
     function test_missingCapabilities() {
@@ -165,7 +165,7 @@ TestCase {
         const message = "• web conflicts with selected package proxy"
         const web = rowNamed(screen, "web")
         const old = rowNamed(screen, "old")
-        compare(Store.cart.count, 2) // "old" is installed: never added
+        compare(Store.cart.list.count, 2) // "old" is installed: never added
         verify(!old)
         verify(web.versionDropdown.visible)
         verify(web.warningIcon.visible)
@@ -190,7 +190,7 @@ TestCase {
         const row = rowNamed(screen, "app")
         mouseClick(row.deleteButton)
         verify(screen.emptyText.visible)
-        compare(Store.cart.count, 0)
+        compare(Store.cart.list.count, 0)
         verify(!screen.installButton.enabled)
     }
 
@@ -224,7 +224,7 @@ TestCase {
         mouseClick(screen.goBackButton)
         tryCompare(stack, "depth", 1)
         tryCompare(stack, "busy", false)
-        Store.refreshCart()
+        Store.cart.refreshCart()
         stack.push(cartComponent)
         tryCompare(stack, "busy", false)
         const again = stack.currentItem
@@ -375,7 +375,7 @@ TestCase {
         mouseClick(screen.installButton)
         compare(errorSpy.count, 1)
         compare(errorSpy.signalArguments[0][0], "app depend on cam which isn't supported by device.")
-        compare(Store.cartCount, 3)
+        compare(Store.cart.count, 3)
     }
 
     function test_installSends() {
@@ -383,7 +383,7 @@ TestCase {
         mouseClick(screen.installButton)
         tryCompare(infoSpy, "count", 1)
         compare(infoSpy.signalArguments[0][0], "Initiated installation of 1 container(s).")
-        compare(Store.cartCount, 0)
+        compare(Store.cart.count, 0)
     }
 
     // Review pictures: an installable entry with a dependency, an installed one,
@@ -411,7 +411,7 @@ TestCase {
         Driver.drawnAgain(screen)
         const view = screen.cartView.item
         for (let i = 0; i < view.count; ++i) {
-            if (Store.cart.data(Store.cart.index(i, 0), Qt.DisplayRole) === data.icon)
+            if (Store.cart.list.data(Store.cart.list.index(i, 0), Qt.DisplayRole) === data.icon)
                 view.positionViewAtIndex(i, screen.wide ? ListView.Contain : GridView.Contain)
         }
         Driver.drawnAgain(screen)

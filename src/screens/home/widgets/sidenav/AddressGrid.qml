@@ -6,7 +6,7 @@ import Corvane
 Item {
     id: addresses
 
-    readonly property bool empty: Store.deviceIpAddresses.length === 0
+    readonly property bool empty: Store.device.deviceIpAddresses.length === 0
     readonly property alias grid: grid
 
     implicitHeight: empty ? emptyText.implicitHeight + 8 : grid.implicitHeight
@@ -32,7 +32,7 @@ Item {
         rowSpacing: 4
 
         Repeater {
-            model: Store.deviceIpAddresses
+            model: Store.device.deviceIpAddresses
             delegate: Row {
                 id: cell
                 required property var modelData

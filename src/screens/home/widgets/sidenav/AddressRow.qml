@@ -18,14 +18,14 @@ RowLayout {
     // address when that changes (an authentication, a new panel), never over
     // an address being typed or picked.
     function redraw() {
-        if (Store.deviceIp !== shownDeviceIp) {
-            shownDeviceIp = Store.deviceIp
-            field.text = Store.deviceIp
+        if (Store.device.deviceIp !== shownDeviceIp) {
+            shownDeviceIp = Store.device.deviceIp
+            field.text = Store.device.deviceIp
         }
         foundDevices.currentValue = null
     }
     function addressOf(name) {
-        const devices = Store.discoveredDevices
+        const devices = Store.discovery.discoveredDevices
         for (let i = 0; i < devices.length; ++i) {
             if (devices[i].name === name)
                 return devices[i].address
@@ -48,7 +48,7 @@ RowLayout {
         Layout.preferredWidth: 140
         Layout.preferredHeight: 36
         hint: "Select found device"
-        values: Store.discoveredDevices.map(device => device.name)
+        values: Store.discovery.discoveredDevices.map(device => device.name)
         onChosen: name => field.text = row.addressOf(name)
     }
     RoundButton {
@@ -68,6 +68,6 @@ RowLayout {
         ToolTip.delay: 400
         Accessible.name: ToolTip.text
         Accessible.onPressAction: clicked()
-        onClicked: Store.serviceDiscovery()
+        onClicked: Store.discovery.serviceDiscovery()
     }
 }

@@ -23,7 +23,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        visible: Store.connecting
+        visible: Store.device.connecting
         indeterminate: true
         Material.accent: Theme.primaryPink
         Accessible.name: "Connecting"
@@ -32,7 +32,7 @@ Item {
     RowLayout {
         anchors.fill: parent
         spacing: 8
-        visible: !Store.connecting
+        visible: !Store.device.connecting
 
         PanelButton {
             id: authenticateButton
@@ -44,9 +44,9 @@ Item {
         PanelButton {
             id: privateNetworkButton
             objectName: "privateNetworkButton"
-            visible: Store.connected && !Store.online
+            visible: Store.device.connected && !Store.device.online
             text: "Private network"
-            onClicked: Store.createReverseTunnel()
+            onClicked: Store.device.createReverseTunnel()
         }
     }
 }

@@ -24,7 +24,7 @@ Rectangle {
         replicationRow.redraw()
     }
     function authenticate() {
-        Store.authentication(userField.text, tokenField.text, addressRow.field.text)
+        Store.device.authentication(userField.text, tokenField.text, addressRow.field.text)
     }
 
     color: Theme.secondaryDark
@@ -78,7 +78,7 @@ Rectangle {
             ReplicationRow {
                 id: replicationRow
                 Layout.fillWidth: true
-                visible: Store.connected
+                visible: Store.device.connected
             }
             Label {
                 text: "Network Interface IP's"

@@ -18,7 +18,7 @@ Rectangle {
     Label {
         objectName: "noInstalled"
         anchors.centerIn: parent
-        visible: Store.installedRows.count === 0
+        visible: Store.device.installedRows.count === 0
         text: "No installed containers found."
         textFormat: Text.PlainText
         color: Theme.primaryWhite
@@ -35,7 +35,7 @@ Rectangle {
         // Only rows on screen exist, so only they are in the accessibility tree.
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
-        model: Store.installedRows
+        model: Store.device.installedRows
         ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
         delegate: InstalledRow {

@@ -54,11 +54,11 @@ Rectangle {
             objectName: "screenList"
             Layout.preferredWidth: 100
             Layout.rightMargin: 6
-            visible: Store.screensAvailable.length >= 2
+            visible: Store.device.screensAvailable.length >= 2
             hint: "Screen"
-            values: [""].concat(Store.screensAvailable)
+            values: [""].concat(Store.device.screensAvailable)
             selectedValue: row.screen === undefined ? null : row.screen
-            onChosen: value => Store.screenChange(row.name, value)
+            onChosen: value => Store.device.screenChange(row.name, value)
         }
         RoundIconButton {
             id: startStopButton
@@ -67,7 +67,7 @@ Rectangle {
             iconName: row.running ? "stop" : "play_arrow"
             iconColor: row.running ? Theme.tertiaryBlack : Theme.primaryPink
             tip: row.running ? "Stop" : "Start"
-            onClicked: Store.startOrStop([row.name], !row.running)
+            onClicked: Store.device.startOrStop([row.name], !row.running)
         }
         Item { implicitWidth: 6; visible: !row.locked }
         RoundIconButton {
@@ -77,7 +77,7 @@ Rectangle {
             iconName: "delete"
             iconColor: Theme.primaryPink
             tip: "Remove"
-            onClicked: Store.removeContainers([row.name])
+            onClicked: Store.device.removeContainers([row.name])
         }
         Item { implicitWidth: 6 }
         // Drawn but invisible for a container the catalogue does not list, so rows line up.

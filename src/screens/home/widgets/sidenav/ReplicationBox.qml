@@ -11,8 +11,8 @@ Rectangle {
 
     // false = "eMMC", true = "eMMC+SDCard".
     property bool target: false
-    readonly property bool ready: Store.replicationEnabled && !Store.replicationRunning
-    readonly property bool running: Store.replicationEnabled && Store.replicationRunning
+    readonly property bool ready: Store.device.replicationEnabled && !Store.device.replicationRunning
+    readonly property bool running: Store.device.replicationEnabled && Store.device.replicationRunning
     readonly property alias targetList: targetList
     readonly property alias busyBar: busyBar
 
@@ -21,7 +21,7 @@ Rectangle {
         targetList.currentValue = "eMMC"
     }
     function send() {
-        Store.emmc_install(target)
+        Store.device.emmc_install(target)
     }
 
     color: ready ? Theme.primaryBlue : Theme.secondaryDark

@@ -30,7 +30,7 @@ RowLayout {
             anchors.leftMargin: 8
             anchors.rightMargin: 8
             verticalAlignment: Text.AlignVCenter
-            text: Store.replicationSource
+            text: Store.device.replicationSource
             textFormat: Text.PlainText
             color: Theme.tertiaryBlack
             font.pixelSize: 13

@@ -1,33 +1,31 @@
-// What the device panel needs beyond the device fields: the installed rows,
-// the user-activity event of its fields and the way to a detail screen.
-#include "providers/ContainerProvider.h"
+// The device's installed rows: what the device panel lists.
+#include "providers/Device.h"
 
 #include "utils/DebugLog.h"
-#include "utils/UserEvent.h"
 
 namespace corvane {
 
-void ContainerProvider::connectInstalledRows()
+Device::Device(ContainerService &service, Notices &notices, QObject *parent)
+    : QObject(parent), m_service(service), m_notices(notices), m_statusLock(this),
+      m_installedRows(this)
 {
-    m_installedRows.setParent(this);
     for (const auto changed :
-         {&ContainerProvider::installedContainersChanged,
-          &ContainerProvider::runningContainersChanged, &ContainerProvider::lockedContainersChanged,
-          &ContainerProvider::screensSettingsChanged})
-        connect(this, changed, this, &ContainerProvider::syncInstalledRows);
-    connect(this, &ContainerProvider::containersLoaded, this, [this] {
-        m_catalogueNames.clear();
-        for (const auto &entry : m_containers)
-            m_catalogueNames.insert(entry->name);
-        syncInstalledRows();
-    });
+         {&Device::installedContainersChanged, &Device::runningContainersChanged,
+          &Device::lockedContainersChanged, &Device::screensSettingsChanged})
+        connect(this, changed, this, &Device::syncInstalledRows);
 }
 
-void ContainerProvider::syncInstalledRows()
+void Device::setCatalogueNames(QSet<QString> names)
+{
+    m_catalogueNames = std::move(names);
+    syncInstalledRows();
+}
+
+void Device::syncInstalledRows()
 {
     QList<InstalledContainersModel::Row> rows;
     rows.reserve(m_installedContainers.size());
-    for (const QString &name : m_installedContainers) {
+    for (const QString &name : std::as_const(m_installedContainers)) {
         InstalledContainersModel::Row row;
         row.name = name;
         row.running = m_runningContainers.contains(name);
@@ -42,27 +40,21 @@ void ContainerProvider::syncInstalledRows()
     m_installedRows.setRows(rows);
 }
 
-void ContainerProvider::raiseUserEvent()
-{
-    m_userEvent->raiseEvent();
-}
-
-bool ContainerProvider::selectInstalledContainer(int row)
+QString Device::installedContainerAt(int row) const
 {
     // The name is read again now: the tap may come after the list changed.
     if (row < 0 || row >= m_installedContainers.size()) {
         debugLine(QStringLiteral("error -> no installed container at position %1 of %2")
                       .arg(row)
                       .arg(m_installedContainers.size()));
-        return false;
+        return {};
     }
     const QString name = m_installedContainers.at(row);
-    if (!containerByName(name)) {
+    if (!m_catalogueNames.contains(name)) {
         debugLine(QStringLiteral("error -> no catalogue entry named ") + name);
-        return false;
+        return {};
     }
-    setSelectedContainerName(name);
-    return true;
+    return name;
 }
 
 } // namespace corvane

@@ -1,10 +1,13 @@
-#include "providers/ContainerProvider.h"
+#include "providers/ContainerFilterModel.h"
 
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <numeric>
 
 namespace corvane {
+
+ContainerFilterModel::ContainerFilterModel(QObject *parent) : ContainerListModel(parent) {}
 
 namespace {
 
@@ -22,33 +25,33 @@ QList<ContainerModel *> keep(const QList<ContainerModel *> &entries, Test test)
 
 } // namespace
 
-void ContainerProvider::setSectionFilter(const QString &value)
+void ContainerFilterModel::setSectionFilter(const QString &value)
 {
-    assign(m_sectionFilter, value, &ContainerProvider::sectionFilterChanged);
+    assign(m_sectionFilter, value, &ContainerFilterModel::sectionFilterChanged);
 }
 
-void ContainerProvider::setSubSectionFilter(const QString &value)
+void ContainerFilterModel::setSubSectionFilter(const QString &value)
 {
-    assign(m_subSectionFilter, value, &ContainerProvider::subSectionFilterChanged);
+    assign(m_subSectionFilter, value, &ContainerFilterModel::subSectionFilterChanged);
 }
 
-void ContainerProvider::setLicenseFilter(const QStringList &value)
+void ContainerFilterModel::setLicenseFilter(const QStringList &value)
 {
-    assign(m_licenseFilter, value, &ContainerProvider::licenseFilterChanged);
+    assign(m_licenseFilter, value, &ContainerFilterModel::licenseFilterChanged);
 }
 
-void ContainerProvider::setNameFilter(const QString &value)
+void ContainerFilterModel::setNameFilter(const QString &value)
 {
-    assign(m_nameFilter, value, &ContainerProvider::nameFilterChanged);
+    assign(m_nameFilter, value, &ContainerFilterModel::nameFilterChanged);
 }
 
-void ContainerProvider::setPublicFilter(bool value)
+void ContainerFilterModel::setPublicFilter(bool value)
 {
-    assign(m_publicFilter, value, &ContainerProvider::publicFilterChanged);
+    assign(m_publicFilter, value, &ContainerFilterModel::publicFilterChanged);
 }
 
 QList<ContainerModel *>
-ContainerProvider::filterBySection(const QList<ContainerModel *> &entries) const
+ContainerFilterModel::filterBySection(const QList<ContainerModel *> &entries) const
 {
     if (m_sectionFilter.isEmpty())
         return entries;
@@ -59,7 +62,7 @@ ContainerProvider::filterBySection(const QList<ContainerModel *> &entries) const
 }
 
 QList<ContainerModel *>
-ContainerProvider::filterBySubSection(const QList<ContainerModel *> &entries) const
+ContainerFilterModel::filterBySubSection(const QList<ContainerModel *> &entries) const
 {
     if (m_subSectionFilter.isEmpty())
         return entries;
@@ -72,7 +75,7 @@ ContainerProvider::filterBySubSection(const QList<ContainerModel *> &entries) co
 }
 
 QList<ContainerModel *>
-ContainerProvider::filterByArchitecture(const QList<ContainerModel *> &entries) const
+ContainerFilterModel::filterByArchitecture(const QList<ContainerModel *> &entries) const
 {
     return keep(entries, [this](const ContainerModel &c) {
         if (m_deviceArchitectures.isEmpty())
@@ -84,7 +87,7 @@ ContainerProvider::filterByArchitecture(const QList<ContainerModel *> &entries) 
 }
 
 QList<ContainerModel *>
-ContainerProvider::filterByLicense(const QList<ContainerModel *> &entries) const
+ContainerFilterModel::filterByLicense(const QList<ContainerModel *> &entries) const
 {
     return keep(entries, [this](const ContainerModel &c) {
         return m_licenseFilter.isEmpty() ||
@@ -93,7 +96,7 @@ ContainerProvider::filterByLicense(const QList<ContainerModel *> &entries) const
 }
 
 QList<ContainerModel *>
-ContainerProvider::filterByPublic(const QList<ContainerModel *> &entries) const
+ContainerFilterModel::filterByPublic(const QList<ContainerModel *> &entries) const
 {
     const QStringList &architectures =
         m_deviceArchitectures.isEmpty() ? m_architectures : m_deviceArchitectures;
@@ -106,7 +109,7 @@ ContainerProvider::filterByPublic(const QList<ContainerModel *> &entries) const
 }
 
 QList<ContainerModel *>
-ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
+ContainerFilterModel::filterByName(const QList<ContainerModel *> &entries) const
 {
     if (m_nameFilter.isEmpty())
         return keep(entries, [](const ContainerModel &) { return true; });
@@ -116,7 +119,8 @@ ContainerProvider::filterByName(const QList<ContainerModel *> &entries) const
                 [&matcher](const ContainerModel &c) { return matcher.indexIn(c.name) >= 0; });
 }
 
-QList<ContainerModel *> ContainerProvider::filterChain(const QList<ContainerModel *> &entries) const
+QList<ContainerModel *>
+ContainerFilterModel::filterChain(const QList<ContainerModel *> &entries) const
 {
     QList<ContainerModel *> list = filterBySection(entries);
     list = filterBySubSection(list);
@@ -126,13 +130,22 @@ QList<ContainerModel *> ContainerProvider::filterChain(const QList<ContainerMode
     return filterByName(list);
 }
 
-FilterChoices ContainerProvider::filterChoices() const
+FilterChoices ContainerFilterModel::filterChoices() const
 {
     return {m_sectionFilter, m_subSectionFilter, m_deviceArchitectures, m_licenseFilter,
             m_publicFilter,  m_nameFilter,       m_architectures};
 }
 
-void ContainerProvider::applyFilters()
+void ContainerFilterModel::setSource(const QList<ContainerModel *> &sortedByName)
+{
+    m_sortedByName = sortedByName;
+    m_sortedRanks.resize(m_sortedByName.size());
+    std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
+    m_filterIndex.build(m_sortedByName);
+    setEntries(m_sortedByName, m_sortedRanks);
+}
+
+void ContainerFilterModel::applyFilters()
 {
     // The chain runs over the entries already sorted by name; every filter keeps
     // the order, so the result needs no sorting of its own.
@@ -140,18 +153,18 @@ void ContainerProvider::applyFilters()
         QList<ContainerModel *> list;
         QList<int> ranks;
         m_filterIndex.run(filterChoices(), list, ranks);
-        m_displayed.setEntries(list, ranks);
+        setEntries(list, ranks);
     } else {
-        m_displayed.setEntries(filterChain(m_sortedByName));
+        setEntries(filterChain(m_sortedByName));
     }
-    notify();
+    emit notified();
 }
 
-void ContainerProvider::getFiltersData()
+void ContainerFilterModel::getFiltersData(const Entries &entries)
 {
     QStringList architectures = m_architectures;
     QStringList licenses = m_licenses;
-    for (const auto &entry : m_containers) {
+    for (const auto &entry : entries) {
         for (const QString &a : entry->arch) {
             if (!architectures.contains(a))
                 architectures.append(a);
@@ -160,17 +173,17 @@ void ContainerProvider::getFiltersData()
             licenses.append(*entry->license);
     }
     std::sort(architectures.begin(), architectures.end());
-    assign(m_architectures, architectures, &ContainerProvider::architecturesChanged);
-    assign(m_licenses, licenses, &ContainerProvider::licensesChanged);
+    assign(m_architectures, architectures, &ContainerFilterModel::architecturesChanged);
+    assign(m_licenses, licenses, &ContainerFilterModel::licensesChanged);
 }
 
-void ContainerProvider::clearAllFilters()
+void ContainerFilterModel::clearAllFilters()
 {
     setPublicFilter(false);
     setNameFilter(QString());
     setLicenseFilter(QStringList());
-    m_displayed.setEntries(m_sortedByName, m_sortedRanks);
-    notify();
+    setEntries(m_sortedByName, m_sortedRanks);
+    emit notified();
 }
 
 } // namespace corvane

@@ -1,5 +1,5 @@
 // The version check: the published build number against our own.
-#include "providers/ContainerProvider.h"
+#include "providers/Catalogue.h"
 
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
@@ -7,23 +7,23 @@
 
 namespace corvane {
 
-void ContainerProvider::getBuildnumber(std::function<void(QString)> done)
+void Catalogue::getBuildnumber(std::function<void(QString)> done)
 {
-    containerService().getBuildnumber(this, std::move(done));
+    m_service.getBuildnumber(this, std::move(done));
 }
 
-QString ContainerProvider::buildNumberOf(const QString &versionText)
+QString Catalogue::buildNumberOf(const QString &versionText)
 {
     const qsizetype plus = versionText.indexOf(QLatin1Char('+'));
     return plus < 0 ? QString() : versionText.mid(plus + 1);
 }
 
-QString ContainerProvider::ownBuildNumber()
+QString Catalogue::ownBuildNumber()
 {
     return buildNumberOf(QStringLiteral(CORVANE_VERSION_TEXT));
 }
 
-void ContainerProvider::checkForUpdate()
+void Catalogue::checkForUpdate()
 {
     if (appConfig().isLocal)
         return;

@@ -1,6 +1,8 @@
-// The store's handlers for what the device connection reports: device
-// messages, the connection going up or down, and the device's notices.
-#include "providers/ContainerProvider.h"
+// What the device connection reports: device messages filed into their
+// fields, and the connection going up or down.
+#include "providers/Device.h"
+
+#include "providers/Notices.h"
 
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
@@ -20,16 +22,6 @@ namespace corvane {
 Q_LOGGING_CATEGORY(lcDeviceMessages, "corvane.device")
 
 namespace json = boost::json;
-
-void ContainerProvider::registerDeviceHandlers()
-{
-    connect(m_containerService, &ContainerService::messageReceived, this,
-            &ContainerProvider::onMessage);
-    connect(m_containerService, &ContainerService::connectedChanged, this,
-            &ContainerProvider::onConnectionStatusChanged);
-    connect(m_containerService, &ContainerService::connectingChanged, this,
-            &ContainerProvider::onConnectingStatusChanged);
-}
 
 namespace {
 
@@ -59,9 +51,9 @@ QVariantMap jsonMap(const json::object &object)
 
 } // namespace
 
-void ContainerProvider::onMessage(const QString &topic, const QString &message)
+void Device::onMessage(const QString &topic, const QString &message)
 {
-    const auto textList = [&](QStringList &field, void (ContainerProvider::*changed)()) {
+    const auto textList = [&](QStringList &field, void (Device::*changed)()) {
         if (const auto texts = wire::textArray(message))
             assign(field, *texts, changed);
         else
@@ -75,18 +67,18 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
     } else if (row) {
         switch (row->id) {
         case DeviceTopicId::Installed:
-            textList(m_installedContainers, &ContainerProvider::installedContainersChanged);
+            textList(m_installedContainers, &Device::installedContainersChanged);
             break;
         case DeviceTopicId::Running:
-            textList(m_runningContainers, &ContainerProvider::runningContainersChanged);
+            textList(m_runningContainers, &Device::runningContainersChanged);
             break;
         case DeviceTopicId::Capabilities:
-            textList(m_deviceCapabilities, &ContainerProvider::deviceCapabilitiesChanged);
+            textList(m_deviceCapabilities, &Device::deviceCapabilitiesChanged);
             break;
         case DeviceTopicId::Ip:
             if (const auto addresses = wire::object(message))
                 assign(m_deviceIpAddresses, ipEntries(*addresses),
-                       &ContainerProvider::deviceIpAddressesChanged);
+                       &Device::deviceIpAddressesChanged);
             else
                 reportBadPayload(topic);
             break;
@@ -98,7 +90,7 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
             } else {
                 // Missing or null counts as offline.
                 const bool online = member && member->is_bool() && member->get_bool();
-                assign(m_online, online, &ContainerProvider::onlineChanged);
+                assign(m_online, online, &Device::onlineChanged);
                 debugLine(QStringLiteral("Online : ") + boolText(m_online));
             }
             break;
@@ -107,20 +99,19 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
             const auto object = wire::object(message);
             const json::value *member = object ? object->if_contains("authenticated") : nullptr;
             if (member && member->is_bool())
-                assign(m_authenticated, member->get_bool(),
-                       &ContainerProvider::authenticatedChanged);
+                assign(m_authenticated, member->get_bool(), &Device::authenticatedChanged);
             else
                 reportBadPayload(topic);
             break;
         }
         case DeviceTopicId::Arch:
-            assign(m_deviceArch, message, &ContainerProvider::deviceArchChanged);
+            assign(m_deviceArch, message, &Device::deviceArchChanged);
             assign(m_deviceArchitectures, QStringList{message},
-                   &ContainerProvider::deviceArchitecturesChanged);
-            applyFilters();
+                   &Device::deviceArchitecturesChanged);
+            emit architectureReported();
             break;
         case DeviceTopicId::Version:
-            assign(m_deviceVersion, message, &ContainerProvider::deviceVersionChanged);
+            assign(m_deviceVersion, message, &Device::deviceVersionChanged);
             break;
         case DeviceTopicId::Errors:
             if (const auto texts = wire::textArray(message)) {
@@ -134,7 +125,7 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
                     if (seen.size() != before)
                         unique.append(text);
                 }
-                displayErrors(unique);
+                m_notices.displayErrors(unique);
             } else {
                 reportBadPayload(topic);
             }
@@ -144,109 +135,65 @@ void ContainerProvider::onMessage(const QString &topic, const QString &message)
                 QStringList names;
                 for (const QString &text : *texts)
                     names.append(text.section(QLatin1Char(':'), 0, 0));
-                assign(m_processingContainers, names,
-                       &ContainerProvider::processingContainersChanged);
+                assign(m_processingContainers, names, &Device::processingContainersChanged);
             } else {
                 reportBadPayload(topic);
             }
             break;
         case DeviceTopicId::Locked:
-            textList(m_lockedContainers, &ContainerProvider::lockedContainersChanged);
+            textList(m_lockedContainers, &Device::lockedContainersChanged);
             break;
         case DeviceTopicId::Probe:
             // The probe, about 7 s after the connection came up.
             if (m_deviceArch.isEmpty())
-                showErrorDialog(m_context);
+                m_notices.showErrorDialog();
             break;
         case DeviceTopicId::Replication:
             assign(m_replicationRunning, message == QLatin1String("running"),
-                   &ContainerProvider::replicationRunningChanged);
+                   &Device::replicationRunningChanged);
             break;
         case DeviceTopicId::ReplicationSource:
-            assign(m_replicationSource, message, &ContainerProvider::replicationSourceChanged);
+            assign(m_replicationSource, message, &Device::replicationSourceChanged);
             break;
         case DeviceTopicId::ReplicationEnabled:
             assign(m_replicationEnabled, message == QLatin1String("true"),
-                   &ContainerProvider::replicationEnabledChanged);
+                   &Device::replicationEnabledChanged);
             break;
         case DeviceTopicId::ScreensAvailable:
-            textList(m_screensAvailable, &ContainerProvider::screensAvailableChanged);
+            textList(m_screensAvailable, &Device::screensAvailableChanged);
             break;
         case DeviceTopicId::ScreensSettings:
             if (const auto settings = wire::object(message))
-                assign(m_screensSettings, jsonMap(*settings),
-                       &ContainerProvider::screensSettingsChanged);
+                assign(m_screensSettings, jsonMap(*settings), &Device::screensSettingsChanged);
             else
                 reportBadPayload(topic);
             break;
         }
     }
 
-    // A message that leaves everything the pass reads as it was changes no status.
-    if (topic.startsWith(QLatin1StringView(topics::root.data(), qsizetype(topics::root.size()))) &&
-        m_statusPass.inputsChanged(m_containers, deviceLists())) {
-        statusPass(false);
-        // The plan also reads the installed list for dependencies outside the catalogue.
-        refreshCartFacts();
-    }
-    notify();
+    emit messageFiled(topic);
+    emit notified();
 }
 
-void ContainerProvider::onConnectingStatusChanged(bool value)
+void Device::onConnectingStatusChanged(bool value)
 {
     debugLine(QStringLiteral("Connecting status : ") + boolText(value));
     // Reports take effect in arrival order, each after the report that made it has returned.
     m_statusLock.synchronized([this, value] {
-        assign(m_connecting, value, &ContainerProvider::connectingChanged);
-        notify();
+        assign(m_connecting, value, &Device::connectingChanged);
+        emit notified();
     });
 }
 
-void ContainerProvider::onConnectionStatusChanged(bool value)
+void Device::onConnectionStatusChanged(bool value)
 {
-    assign(m_connected, value, &ContainerProvider::connectedChanged);
+    assign(m_connected, value, &Device::connectedChanged);
     if (!value)
-        assign(m_authenticated, false, &ContainerProvider::authenticatedChanged);
+        assign(m_authenticated, false, &Device::authenticatedChanged);
     // `online` is the last value the device reported, false before its first report.
     if (value && !m_online && appConfig().autoReverseTunnel)
         createReverseTunnel();
-    notify();
-}
-
-void ContainerProvider::displayErrors(const QStringList &errors)
-{
-    if (errors.isEmpty())
-        return;
-    if (!m_noticeHostReady) {
-        m_pendingErrors.append(errors);
-        return;
-    }
-    emit errorsToShow(errors);
-}
-
-void ContainerProvider::showErrorDialog(QObject *context)
-{
-    Q_UNUSED(context); // the window's notice host opens it over whatever screen is shown
-    if (!m_noticeHostReady) {
-        m_pendingErrorDialog = true;
-        return;
-    }
-    emit errorDialogRequested();
-}
-
-void ContainerProvider::showSidNavMsg(const QString &text)
-{
-    emit sideNavMessage(text);
-}
-
-void ContainerProvider::noticeHostReady()
-{
-    m_noticeHostReady = true;
-    const QList<QStringList> pending = std::exchange(m_pendingErrors, {});
-    for (const QStringList &errors : pending)
-        emit errorsToShow(errors);
-    if (std::exchange(m_pendingErrorDialog, false))
-        emit errorDialogRequested();
+    emit notified();
 }
 
 } // namespace corvane

@@ -1,6 +1,8 @@
 // The commands the launcher publishes to the device. Fire and forget: the
 // outcome comes back on the device's state topics.
-#include "providers/ContainerProvider.h"
+#include "providers/Device.h"
+
+#include "providers/Notices.h"
 
 #include "models/ConfigModel.h"
 #include "services/ContainerService.h"
@@ -44,48 +46,47 @@ bool publishCommand(ContainerService &service, const QString &topic, const json:
 
 } // namespace
 
-void ContainerProvider::installContainers(const QStringList &names)
+void Device::installContainers(const QStringList &names)
 {
-    publishCommand(*m_containerService, topicName(topics::install), textArray(names));
+    publishCommand(m_service, topicName(topics::install), textArray(names));
 }
 
-void ContainerProvider::removeContainers(const QStringList &names)
+void Device::removeContainers(const QStringList &names)
 {
-    if (publishCommand(*m_containerService, topicName(topics::remove), textArray(names)))
-        showSidNavMsg(names.value(0) + QStringLiteral(" was removed."));
+    if (publishCommand(m_service, topicName(topics::remove), textArray(names)))
+        m_notices.showSidNavMsg(names.value(0) + QStringLiteral(" was removed."));
 }
 
-void ContainerProvider::startOrStop(const QStringList &names, bool start)
+void Device::startOrStop(const QStringList &names, bool start)
 {
-    if (publishCommand(*m_containerService, topicName(start ? topics::start : topics::stop),
+    if (publishCommand(m_service, topicName(start ? topics::start : topics::stop),
                        textArray(names)))
-        showSidNavMsg(names.value(0) + QStringLiteral(" was ") +
-                      (start ? QStringLiteral("started") : QStringLiteral("stopped.")));
+        m_notices.showSidNavMsg(names.value(0) + QStringLiteral(" was ") +
+                                (start ? QStringLiteral("started") : QStringLiteral("stopped.")));
 }
 
-void ContainerProvider::screenChange(const QString &containerName, const QString &screenName)
+void Device::screenChange(const QString &containerName, const QString &screenName)
 {
     json::object assignment;
     const QByteArray key = containerName.toUtf8();
     assignment[json::string_view(key.constData(), std::size_t(key.size()))] =
         wire::jsonText(screenName);
-    publishCommand(*m_containerService, topicName(topics::screens), assignment);
+    publishCommand(m_service, topicName(topics::screens), assignment);
 }
 
-void ContainerProvider::emmc_install(bool sdcard)
+void Device::emmc_install(bool sdcard)
 {
     json::object request;
     request["install"] = true;
     request["sdcard"] = sdcard;
-    publishCommand(*m_containerService, topicName(topics::replicate), request);
+    publishCommand(m_service, topicName(topics::replicate), request);
 }
 
-void ContainerProvider::authentication(const QString &userName, const QString &token,
-                                       const QString &address)
+void Device::authentication(const QString &userName, const QString &token, const QString &address)
 {
-    assign(m_deviceIp, std::optional<QString>(address), &ContainerProvider::deviceIpChanged);
-    m_containerService->setIp(address);
-    notify();
+    assign(m_deviceIp, std::optional<QString>(address), &Device::deviceIpChanged);
+    m_service.setIp(address);
+    emit notified();
 
     // Each press is its own sequence: a later press cancels this one while it waits.
     const quint64 sequence = ++m_authenticationSequence;
@@ -104,23 +105,23 @@ void ContainerProvider::authentication(const QString &userName, const QString &t
 
     // In local mode the launcher stays on the broker of its own machine.
     if (appConfig().isLocal) {
-        publishCredentials(m_containerService->client());
+        publishCredentials(m_service.client());
         return;
     }
-    if (m_containerService->isConnected())
-        m_containerService->disconnect();
-    m_containerService->connect();
+    if (m_service.isConnected())
+        m_service.disconnect();
+    m_service.connect();
     // The credentials go only to the connection made for this address: if another
     // connection has replaced it meanwhile, nothing is published.
-    QPointer<MqttConnection> client = m_containerService->client();
+    QPointer<MqttConnection> client = m_service.client();
     QTimer::singleShot(durations::authenticationWait, Qt::PreciseTimer, this,
                        [this, client, publishCredentials] {
-                           if (client && client == m_containerService->client())
+                           if (client && client == m_service.client())
                                publishCredentials(client);
                        });
 }
 
-void ContainerProvider::createReverseTunnel()
+void Device::createReverseTunnel()
 {
     // One run at a time: a flapping link must not pile up ssh processes. A request
     // during a run is remembered, and all requests then are served by one more run.
@@ -136,7 +137,7 @@ void ContainerProvider::createReverseTunnel()
         if (std::exchange(m_tunnelRequested, false))
             createReverseTunnel();
     });
-    tunnel->createReverseTunnel(m_containerService->ip());
+    tunnel->createReverseTunnel(m_service.ip());
 }
 
 } // namespace corvane

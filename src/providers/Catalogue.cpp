@@ -1,13 +1,10 @@
-#include "providers/ContainerProvider.h"
+#include "providers/Catalogue.h"
 
-#include "models/ConfigModel.h"
 #include "services/ContainerService.h"
-#include "utils/Durations.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace corvane {
 
@@ -22,75 +19,68 @@ QVariantMap nodeMap(const CategoryItem &node)
 
 } // namespace
 
-void ContainerProvider::getContainers()
+Catalogue::Catalogue(ContainerService &service, QObject *parent)
+    : QObject(parent), m_service(service), m_all(this), m_displayed(this)
 {
-    containerService().getAll(
+    connect(&m_displayed, &ContainerFilterModel::notified, this, &Catalogue::notified);
+}
+
+void Catalogue::getContainers()
+{
+    m_service.getAll(
         this, [this](ContainerService::Catalogue entries) { setCatalogue(std::move(entries)); });
 }
 
-void ContainerProvider::setCatalogue(std::vector<std::unique_ptr<ContainerModel>> entries)
+void Catalogue::setCatalogue(Entries entries)
 {
-    // 1. The new entries; the old ones live until every list has let go of them.
-    std::vector<std::unique_ptr<ContainerModel>> previous =
-        std::exchange(m_containers, std::move(entries));
-    m_statusPass.catalogueReplaced(m_containers);
+    // The old entries live until every list has let go of them.
+    Entries previous = std::exchange(m_containers, std::move(entries));
     m_pictures->assign(m_containers);
 
-    // 2. The tree only grows.
+    // The tree only grows.
     for (const auto &entry : m_containers) {
         for (const CategoryData &reference : entry->section)
             m_categories.add(reference);
     }
     rebuildCategoryTree();
+    emit entriesReplaced();
 
-    // 3.
-    updateContainerStatus();
-
-    // 4. Everything, sorted by name (character codes); ties keep catalogue order.
     QList<ContainerModel *> all;
     all.reserve(qsizetype(m_containers.size()));
     for (const auto &entry : m_containers)
         all.append(entry.get());
-    // Sorted as positions, so each entry also learns its rank (the status pass
-    // finds the displayed rows of changed entries by it).
+    m_all.setEntries(all);
+    m_displayed.setSource(sortByName());
+    previous.clear();
+
+    m_displayed.getFiltersData(m_containers);
+    if (std::exchange(m_isLoading, false))
+        emit isLoadingChanged();
+    emit notified();
+    emit containersLoaded();
+}
+
+// Everything sorted by name (character codes); ties keep catalogue order. Sorted
+// as positions, so each entry also learns its rank (the status pass finds the
+// shown rows of changed entries by it).
+QList<ContainerModel *> Catalogue::sortByName()
+{
     std::vector<int> order(m_containers.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
         return m_containers[std::size_t(a)]->name < m_containers[std::size_t(b)]->name;
     });
-    m_sortedByName.clear();
-    m_sortedByName.reserve(all.size());
+    QList<ContainerModel *> sorted;
+    sorted.reserve(qsizetype(order.size()));
     m_sortedRank.assign(order.size(), 0);
     for (std::size_t r = 0; r < order.size(); ++r) {
-        m_sortedByName.append(all[order[r]]);
+        sorted.append(m_containers[std::size_t(order[r])].get());
         m_sortedRank[std::size_t(order[r])] = int(r);
     }
-    m_sortedRanks.resize(m_sortedByName.size());
-    std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
-    m_filterIndex.build(m_sortedByName);
-    m_all.setEntries(all);
-    m_displayed.setEntries(m_sortedByName, m_sortedRanks);
-    // The cart list is a snapshot of the old entries; none of them is in the cart
-    // of the new catalogue, and they are about to go.
-    if (!previous.empty() && !m_cartList.entries().isEmpty()) {
-        const QSet<ContainerModel *> current(all.cbegin(), all.cend());
-        QList<ContainerModel *> kept;
-        for (ContainerModel *entry : m_cartList.entries()) {
-            if (current.contains(entry))
-                kept.append(entry);
-        }
-        m_cartList.setEntries(kept);
-    }
-    previous.clear();
-
-    // 5.-7.
-    getFiltersData();
-    assign(m_isLoading, false, &ContainerProvider::isLoadingChanged);
-    notify();
-    emit containersLoaded();
+    return sorted;
 }
 
-void ContainerProvider::rebuildCategoryTree()
+void Catalogue::rebuildCategoryTree()
 {
     // The side bar's order: sections by the node order, each section's subsections too.
     for (CategoryItem &section : m_categories.sortedChildren())
@@ -112,7 +102,7 @@ void ContainerProvider::rebuildCategoryTree()
     }
 }
 
-ContainerModel *ContainerProvider::containerByName(const QString &name) const
+ContainerModel *Catalogue::containerByName(const QString &name) const
 {
     for (const auto &entry : m_containers) {
         if (entry->name == name)

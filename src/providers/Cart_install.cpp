@@ -1,6 +1,10 @@
 // The installation request: the cart becomes one install command.
+#include "providers/Cart.h"
+
 #include "providers/CartNames.h"
-#include "providers/ContainerProvider.h"
+#include "providers/Catalogue.h"
+#include "providers/Device.h"
+#include "providers/Notices.h"
 #include "utils/Durations.h"
 
 #include <QHash>
@@ -15,10 +19,9 @@ namespace {
 
 // A copy of a catalogue terms map with "name" set: the catalogue's own map is
 // never written, so a request leaves the catalogue as it found it.
-ContainerProvider::TermsRecord namedTerms(const QList<std::pair<QString, QString>> &terms,
-                                          const QString &name)
+Cart::TermsRecord namedTerms(const QList<std::pair<QString, QString>> &terms, const QString &name)
 {
-    ContainerProvider::TermsRecord record = terms;
+    Cart::TermsRecord record = terms;
     const QString key = QStringLiteral("name");
     for (auto &[title, value] : record) {
         if (title == key) {
@@ -43,7 +46,7 @@ bool stillShown(const QPointer<QObject> &context, bool hadContext)
 
 } // namespace
 
-InstallPlan ContainerProvider::planInstall() const
+InstallPlan Cart::planInstall() const
 {
     InstallPlan plan;
     QHash<QString, qsizetype> listed; // name part of each text, loosely -> its step
@@ -55,12 +58,13 @@ InstallPlan ContainerProvider::planInstall() const
         plan.passedOver.append({entry.name, reason});
     };
 
-    const QSet<QString> installed(m_installedContainers.cbegin(), m_installedContainers.cend());
+    const QStringList &installedList = m_device.installedContainers();
+    const QSet<QString> installed(installedList.cbegin(), installedList.cend());
     QHash<QString, QList<const ContainerModel *>> byName;
-    for (const auto &entry : m_containers)
+    for (const auto &entry : m_catalogue.containers())
         byName[cartNameKey(entry->name)].append(entry.get());
 
-    for (const ContainerModel *entry : m_cartList.entries()) {
+    for (const ContainerModel *entry : m_list.entries()) {
         // Passed over without a word to the device; the plan says why.
         if (!entry->inCart) {
             passOver(*entry, QStringLiteral("no longer in the cart"));
@@ -138,29 +142,7 @@ InstallPlan ContainerProvider::planInstall() const
     return plan;
 }
 
-QVariantList ContainerProvider::installPlanLines() const
-{
-    const InstallPlan plan = planInstall();
-    const auto line = [](const QString &text, const char *kind) {
-        return QVariantMap{{QStringLiteral("text"), text},
-                           {QStringLiteral("kind"), QString::fromLatin1(kind)}};
-    };
-    QVariantList lines;
-    if (!plan.refusal.isEmpty()) {
-        lines.append(line(QStringLiteral("Nothing can be sent: ") + plan.refusal, "refusal"));
-        return lines;
-    }
-    for (const InstallPlan::Step &step : plan.steps)
-        lines.append(
-            line(step.text() + QStringLiteral(" \u2014 ") + step.reasons.join(QStringLiteral(", ")),
-                 "send"));
-    for (const InstallPlan::PassedOver &skipped : plan.passedOver)
-        lines.append(
-            line(skipped.name + QStringLiteral(" \u2014 passed over: ") + skipped.reason, "skip"));
-    return lines;
-}
-
-void ContainerProvider::onInstall(QObject *context)
+void Cart::onInstall(QObject *context)
 {
     // The dialog is modal; a second request while one waits would only race it.
     if (m_licenseAnswer)
@@ -169,7 +151,7 @@ void ContainerProvider::onInstall(QObject *context)
     // The very plan the cart screen shows: what is sent cannot differ from it.
     const InstallPlan plan = planInstall();
     if (!plan.refusal.isEmpty()) {
-        showErrorMsg(context, plan.refusal);
+        m_notices.showErrorMsg(plan.refusal);
         return;
     }
     const QStringList installList = plan.installList();
@@ -180,30 +162,27 @@ void ContainerProvider::onInstall(QObject *context)
     // From here on only texts are kept: the entries may be replaced while the dialog is open.
     const QPointer<QObject> from(context);
     const bool hadContext = context != nullptr;
-    additionalLicenseAlert(
-        context, plan.terms, [this, installList, from, hadContext](bool accepted) {
-            if (!accepted) {
-                if (stillShown(from, hadContext))
-                    showErrorMsg(from, QStringLiteral("Additional terms not accepted."));
-                return;
-            }
-            finishInstall(installList);
-        });
+    additionalLicenseAlert(plan.terms, [this, installList, from, hadContext](bool accepted) {
+        if (!accepted) {
+            if (stillShown(from, hadContext))
+                m_notices.showErrorMsg(QStringLiteral("Additional terms not accepted."));
+            return;
+        }
+        finishInstall(installList);
+    });
 }
 
-void ContainerProvider::finishInstall(const QStringList &installList)
+void Cart::finishInstall(const QStringList &installList)
 {
-    installContainers(installList);
+    m_device.installContainers(installList);
     clearCart();
-    showInfoMsg(m_context, QStringLiteral("Initiated installation of ") +
-                               QString::number(installList.size()) +
-                               QStringLiteral(" container(s)."));
+    m_notices.showInfoMsg(QStringLiteral("Initiated installation of ") +
+                          QString::number(installList.size()) + QStringLiteral(" container(s)."));
     QTimer::singleShot(durations::freshHomeAfterInstall, this,
                        [this] { emit freshHomeRequested(); });
 }
 
-void ContainerProvider::additionalLicenseAlert(QObject *, const QList<TermsRecord> &records,
-                                               std::function<void(bool)> done)
+void Cart::additionalLicenseAlert(const QList<TermsRecord> &records, std::function<void(bool)> done)
 {
     QVariantList items;
     const auto titles = transformTerms(records);
@@ -213,8 +192,7 @@ void ContainerProvider::additionalLicenseAlert(QObject *, const QList<TermsRecor
             QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("address"), address}});
 
     // Without a dialog to ask, nothing was accepted.
-    if (!isSignalConnected(
-            QMetaMethod::fromSignal(&ContainerProvider::additionalLicenseRequested))) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Cart::additionalLicenseRequested))) {
         done(false);
         return;
     }
@@ -223,7 +201,7 @@ void ContainerProvider::additionalLicenseAlert(QObject *, const QList<TermsRecor
     emit additionalLicenseRequested(items);
 }
 
-void ContainerProvider::answerAdditionalLicense(bool accepted)
+void Cart::answerAdditionalLicense(bool accepted)
 {
     if (!m_licenseAnswer)
         return;
@@ -233,8 +211,7 @@ void ContainerProvider::answerAdditionalLicense(bool accepted)
     done(accepted);
 }
 
-QList<std::pair<QString, QString>>
-ContainerProvider::transformTerms(const QList<TermsRecord> &records)
+QList<std::pair<QString, QString>> Cart::transformTerms(const QList<TermsRecord> &records)
 {
     QList<std::pair<QString, QString>> titles;
     QHash<QString, qsizetype> position;
@@ -259,16 +236,6 @@ ContainerProvider::transformTerms(const QList<TermsRecord> &records)
         }
     }
     return titles;
-}
-
-void ContainerProvider::showInfoMsg(QObject *, const QString &text)
-{
-    emit infoMsgShown(text);
-}
-
-void ContainerProvider::showErrorMsg(QObject *, const QString &text)
-{
-    emit errorMsgShown(text);
 }
 
 } // namespace corvane
