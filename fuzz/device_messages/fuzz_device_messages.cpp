@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     setAppConfig(Configmodel{});
     g_store = new ContainerProvider;
     QString error;
-    g_store->setCatalogue(ContainerService::parseCatalogue(kCatalogue, &error));
+    g_store->catalogue().setCatalogue(ContainerService::parseCatalogue(kCatalogue, &error));
     check(error.isEmpty());
-    g_store->noticeHostReady();
+    g_store->notices().noticeHostReady();
     g_topics = ContainerService::deviceTopics();
     g_topics << QStringLiteral("null") << QStringLiteral("/corvane/_installed/extra")
              << QStringLiteral("/corvane/_unknown") << QStringLiteral("elsewhere");
@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString message =
             QString::fromLatin1(reinterpret_cast<const char *>(data + at + 3), qsizetype(length));
         at += 3 + length;
-        g_store->onMessage(topic, message);
-        check(g_store->deviceArch().size() <= limits::deviceShortText);
-        check(g_store->deviceVersion().size() <= limits::deviceShortText);
-        check(g_store->deviceArchitectures().size() <= 1);
+        g_store->device().onMessage(topic, message);
+        check(g_store->device().deviceArch().size() <= limits::deviceShortText);
+        check(g_store->device().deviceVersion().size() <= limits::deviceShortText);
+        check(g_store->device().deviceArchitectures().size() <= 1);
     }
     return 0;
 }

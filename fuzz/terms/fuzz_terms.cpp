@@ -1,7 +1,7 @@
 // Terms records from a JSON array of objects (text members only, in order)
 // through transformTerms: one title per distinct container and document, each
 // in the place it first took, holding the address given last.
-#include "providers/ContainerProvider.h"
+#include "providers/Cart.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         json::parse(std::string_view(reinterpret_cast<const char *>(data), size), ec);
     if (ec || !value.is_array())
         return 0;
-    QList<ContainerProvider::TermsRecord> records;
+    QList<Cart::TermsRecord> records;
     for (const json::value &element : value.get_array()) {
         if (!element.is_object())
             continue;
-        ContainerProvider::TermsRecord record;
+        Cart::TermsRecord record;
         for (const auto &member : element.get_object()) {
             if (member.value().is_string())
                 record.append({text(member.key()), text(member.value().get_string())});
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         records.append(record);
     }
 
-    const auto titles = ContainerProvider::transformTerms(records);
+    const auto titles = Cart::transformTerms(records);
 
     // The same, the slow and obvious way.
     QList<QString> order;
