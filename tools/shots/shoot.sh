@@ -56,6 +56,7 @@ for size in 800x480 1280x800 1920x1080; do
   shot "$bin/qml-shot" "$out/home-$size.png" "$size" --settle 2500
   shot "$bin/qml-shot" "$out/detail-$size.png" "$size" --settle 3000 --qml "$here/scenes/detail.qml"
   shot "$bin/qml-shot" "$out/cart-$size.png" "$size" --settle 3000 --qml "$here/scenes/cart.qml"
+  shot "$bin/qml-shot" "$out/cart-box-$size.png" "$size" --settle 3000 --qml "$here/scenes/cart-box.qml"
   shot "$bin/panel-shot" "$out/panel-$size.png" "$size" --connect 127.0.0.1 --port "$port" --settle 5000
 done
 shot "$bin/panel-shot" "$out/panel-drawer-800x480.png" 800x480 --connect 127.0.0.1 --port "$port" --drawer --settle 5000
