@@ -33,7 +33,7 @@ RowLayout {
         return ""
     }
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     PanelField {
         id: field

@@ -47,7 +47,7 @@ Rectangle {
         text: rail.caption
         textFormat: Text.PlainText
         color: Theme.primaryWhite
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         Accessible.ignored: true
     }
 }
