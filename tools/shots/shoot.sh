@@ -55,6 +55,7 @@ shot() {
 for size in 800x480 1280x800 1920x1080; do
   shot "$bin/qml-shot" "$out/home-$size.png" "$size" --settle 2500
   shot "$bin/qml-shot" "$out/detail-$size.png" "$size" --settle 3000 --qml "$here/scenes/detail.qml"
+  shot "$bin/qml-shot" "$out/detail-end-$size.png" "$size" --settle 3000 --qml "$here/scenes/detail-end.qml"
   shot "$bin/qml-shot" "$out/cart-$size.png" "$size" --settle 3000 --qml "$here/scenes/cart.qml"
   shot "$bin/qml-shot" "$out/cart-box-$size.png" "$size" --settle 3000 --qml "$here/scenes/cart-box.qml"
   shot "$bin/panel-shot" "$out/panel-$size.png" "$size" --connect 127.0.0.1 --port "$port" --settle 5000
