@@ -48,12 +48,15 @@ QtObject {
     readonly property int fontHeadingLarge: 22 // section headings
     readonly property int fontDisplay: 30 // an entry's name on its detail screen
     readonly property int fontHero: 36 // the empty grid's message
-    // Icons drawn as glyphs of an icon font.
-    readonly property int glyphSmall: 20
-    readonly property int glyphMedium: 24
-    readonly property int glyphLarge: 28
+    // Icons drawn as glyphs of an icon font (MaterialIcon's size included).
+    readonly property int glyphXxs: 16
+    readonly property int glyphXs: 18
+    readonly property int glyphS: 20
+    readonly property int glyphM: 22
+    readonly property int glyphL: 24
+    readonly property int glyphXl: 28
     readonly property int glyphStandIn: 32 // the drawn mark when the icon font is missing
-    readonly property int glyphHuge: 48
+    readonly property int glyphXxl: 48
 
     // Spacing scale: gaps, margins and paddings, smallest first.
     readonly property int spacingXxs: 2

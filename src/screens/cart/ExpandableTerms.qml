@@ -43,7 +43,7 @@ ColumnLayout {
             objectName: "termsArrow"
             text: "\ue5c5" // arrow_drop_down
             font.family: "Material Icons"
-            font.pixelSize: Theme.glyphLarge
+            font.pixelSize: Theme.glyphXl
             rotation: item.expanded ? 180 : 0
             Material.foreground: Theme.plainBlack
             Accessible.name: (item.expanded ? "Hide " : "Show ") + item.title

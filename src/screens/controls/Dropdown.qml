@@ -77,7 +77,7 @@ FocusScope {
             anchors.rightMargin: Theme.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             name: "keyboard_arrow_down"
-            size: 20
+            size: Theme.glyphS
             color: control.colorText
         }
         MouseArea {

@@ -109,7 +109,7 @@ FocusScope {
                 anchors.centerIn: parent
                 visible: field.shownText === ""
                 name: "arrow_drop_down"
-                size: 24
+                size: Theme.glyphL
                 color: Theme.secondaryDark
             }
             AbstractButton {
@@ -120,7 +120,7 @@ FocusScope {
                 hoverEnabled: true
                 contentItem: MaterialIcon {
                     name: "clear"
-                    size: 18
+                    size: Theme.glyphXs
                     color: Theme.secondaryDark
                 }
                 background: Rectangle {

@@ -47,7 +47,7 @@ Column {
         spacing: Theme.spacingM
         MaterialIcon {
             name: "download"
-            size: 24
+            size: Theme.glyphL
             color: Theme.primaryBlue
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -65,7 +65,7 @@ Column {
         MaterialIcon {
             id: labelIcon
             name: "label"
-            size: 24
+            size: Theme.glyphL
             color: Theme.primaryBlue
         }
         Flow {

@@ -83,7 +83,7 @@ PressableStrip {
         id: newMark
         MaterialIcon {
             name: "new_releases_rounded"
-            size: 20
+            size: Theme.glyphS
             color: Theme.primaryPink
             Accessible.ignored: strip.hidden
             Accessible.role: Accessible.Graphic

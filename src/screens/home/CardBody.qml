@@ -132,25 +132,25 @@ Item {
                         MaterialIcon {
                             visible: body.isNewRelease
                             name: "new_releases"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.primaryPink
                         }
                         MaterialIcon {
                             visible: body.inCart
                             name: "shopping_cart"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.secondaryLight
                         }
                         MaterialIcon {
                             visible: body.beingInstalled
                             name: "hourglass_bottom"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.secondaryLight
                         }
                         MaterialIcon {
                             visible: body.isInstalled
                             name: "save"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.secondaryLight
                         }
                     }

@@ -44,7 +44,7 @@ LogoToolBar {
         Layout.alignment: Qt.AlignVCenter
         contentItem: MaterialIcon {
             name: "shopping_cart"
-            size: 28
+            size: Theme.glyphXl
             color: Theme.primaryBlue
         }
         ToolTip.visible: hovered || visualFocus
@@ -89,7 +89,7 @@ LogoToolBar {
         Layout.alignment: Qt.AlignVCenter
         contentItem: MaterialIcon {
             name: "help_center"
-            size: 28
+            size: Theme.glyphXl
             color: Theme.primaryBlue
         }
         ToolTip.visible: hovered || visualFocus

@@ -73,7 +73,7 @@ ItemDelegate {
             width: 24
             text: entry.glyph
             font.family: entry.family
-            font.pixelSize: entry.indent ? Theme.glyphSmall : Theme.glyphMedium
+            font.pixelSize: entry.indent ? Theme.glyphS : Theme.glyphL
             color: entry.highlighted ? Theme.primaryWhite : Theme.primaryPink
             horizontalAlignment: Text.AlignHCenter
             Accessible.ignored: true
@@ -100,7 +100,7 @@ ItemDelegate {
             anchors.verticalCenter: entry.compact ? undefined : parent.verticalCenter
             anchors.rightMargin: entry.compact ? Theme.spacingXxs : 0
             name: entry.expanded ? "expand_less" : "expand_more"
-            size: entry.compact ? 16 : 22
+            size: entry.compact ? Theme.glyphXxs : Theme.glyphM
             color: parent.ink
         }
     }

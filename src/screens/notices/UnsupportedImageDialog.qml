@@ -55,7 +55,7 @@ TimedNotice {
                 visible: icons.status === FontLoader.Ready
                 text: "\ue000"
                 font.family: icons.font.family
-                font.pixelSize: Theme.glyphHuge
+                font.pixelSize: Theme.glyphXxl
                 color: Theme.primaryWhite
             }
             // Drawn stand-in should the icon font be missing.

@@ -152,7 +152,7 @@ Rectangle {
                 anchors.rightMargin: Theme.spacingL
                 anchors.verticalCenter: parent.verticalCenter
                 name: "search"
-                size: 20
+                size: Theme.glyphS
                 color: Theme.secondaryDark
             }
         }

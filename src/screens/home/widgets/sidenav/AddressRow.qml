@@ -60,7 +60,7 @@ RowLayout {
         flat: true
         contentItem: MaterialIcon {
             name: "refresh"
-            size: 22
+            size: Theme.glyphM
             color: Theme.primaryWhite
         }
         ToolTip.visible: hovered || visualFocus

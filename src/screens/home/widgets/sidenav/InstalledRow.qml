@@ -93,7 +93,7 @@ Rectangle {
             activeFocusOnTab: row.listed
             contentItem: MaterialIcon {
                 name: "arrow_forward"
-                size: 22
+                size: Theme.glyphM
                 color: Theme.primaryWhite
             }
             ToolTip.visible: row.listed && (hovered || visualFocus)

@@ -27,7 +27,7 @@ Rectangle {
         flat: true
         contentItem: MaterialIcon {
             name: "menu"
-            size: 24
+            size: Theme.glyphL
             color: Theme.primaryWhite
         }
         // The caption beside it is what the button opens.
