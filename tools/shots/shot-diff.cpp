@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
             continue;
         }
         if (a.size() != b.size()) {
-            std::printf("%-32s size %dx%d against %dx%d\n", qPrintable(name), a.width(),
-                        a.height(), b.width(), b.height());
+            std::printf("%-32s size %dx%d against %dx%d\n", qPrintable(name), a.width(), a.height(),
+                        b.width(), b.height());
             same = false;
             continue;
         }
