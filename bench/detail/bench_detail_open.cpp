@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,7 +239,6 @@ int main(int argc, char **argv)
     setAppConfig(config);
 
     registerIconFonts();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     fixture.app = std::make_unique<MyApp>();
     fixture.app->setExitHandler([](int) {});
     setQmlApp(fixture.app.get());

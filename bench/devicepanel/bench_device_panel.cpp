@@ -21,7 +21,6 @@
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -190,7 +189,6 @@ int main(int argc, char **argv)
     setAppConfig(config);
 
     registerIconFonts();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     fixture.app = std::make_unique<MyApp>();
     fixture.app->setExitHandler([](int) {});
     setQmlApp(fixture.app.get());

@@ -22,7 +22,6 @@
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
@@ -258,7 +257,6 @@ int main(int argc, char **argv)
     setAppConfig(config);
 
     registerIconFonts();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     fixture.app = std::make_unique<MyApp>();
     fixture.app->setExitHandler([](int) {});
     setQmlApp(fixture.app.get());

@@ -3,7 +3,6 @@
 // the launcher (process creation to the first swapped frame).
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <cstdio>
@@ -31,7 +30,6 @@ double msSinceProcessStart()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
     engine.loadData(R"(
 import QtQuick

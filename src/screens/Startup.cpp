@@ -10,7 +10,6 @@
 #include "utils/IconMap.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSslSocket>
 #include <QThreadPool>
@@ -113,7 +112,6 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
     const QString versionScheme = QUrl(appConfig().versionUrl).scheme().toLower();
     if (versionCheck && versionScheme == QLatin1StringView("https"))
         QThreadPool::globalInstance()->start([] { QSslSocket::supportsSsl(); });
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     chooseSceneRenderer();
     launcher.root = std::make_unique<MyApp>(std::move(containerService));
     setQmlApp(launcher.root.get());

@@ -27,7 +27,7 @@ Dialog {
     height: Math.min(parent ? parent.height - 64 : 560, Math.max(260, body.implicitHeight + 170))
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    padding: 20
+    padding: Theme.spacingXxxl
 
     background: Rectangle {
         color: Theme.primaryBlueShade
@@ -37,22 +37,22 @@ Dialog {
     }
 
     header: ColumnLayout {
-        spacing: 8
+        spacing: Theme.spacingM
         Label {
-            Layout.topMargin: 20
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
+            Layout.topMargin: Theme.spacingXxxl
+            Layout.leftMargin: Theme.spacingXxxl
+            Layout.rightMargin: Theme.spacingXxxl
             text: "Additional License Terms"
             font.bold: true
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeading
             color: Theme.primaryWhite
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
         Rectangle {
             Layout.fillWidth: true
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
+            Layout.leftMargin: Theme.spacingXxxl
+            Layout.rightMargin: Theme.spacingXxxl
             implicitHeight: 1
             color: Theme.primaryWhite
         }
@@ -69,7 +69,7 @@ Dialog {
         ColumnLayout {
             id: body
             width: scroll.availableWidth
-            spacing: 12
+            spacing: Theme.spacingXl
             Repeater {
                 id: items
                 model: dialog.terms
@@ -84,18 +84,18 @@ Dialog {
     }
 
     footer: RowLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         Item { Layout.fillWidth: true }
         FilledButton {
             objectName: "dismissButton"
-            Layout.bottomMargin: 16
+            Layout.bottomMargin: Theme.spacingXxl
             text: "Dismiss"
             onClicked: dialog.close()
         }
         FilledButton {
             objectName: "acceptButton"
-            Layout.bottomMargin: 16
-            Layout.rightMargin: 20
+            Layout.bottomMargin: Theme.spacingXxl
+            Layout.rightMargin: Theme.spacingXxxl
             text: "Accept"
             onClicked: {
                 dialog.termsAccepted = true

@@ -38,8 +38,8 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 8
+        anchors.margins: Theme.spacingL
+        spacing: Theme.spacingM
 
         CartPicture {
             Layout.fillWidth: true
@@ -53,7 +53,7 @@ Rectangle {
             text: card.name
             textFormat: Text.PlainText
             font.bold: true
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontReading
             color: Theme.primaryWhite
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
@@ -67,8 +67,8 @@ Rectangle {
             flow: card.detailsInRow ? GridLayout.LeftToRight : GridLayout.TopToBottom
             columns: card.detailsInRow ? 3 : 1
             rows: card.detailsInRow ? 1 : 3
-            columnSpacing: 10
-            rowSpacing: 6
+            columnSpacing: Theme.spacingL
+            rowSpacing: Theme.spacingS
 
             Dropdown {
                 id: versionDropdown
@@ -106,7 +106,7 @@ Rectangle {
             objectName: "cardWarning"
             Layout.alignment: Qt.AlignHCenter
             visible: !card.offersVersion
-            spacing: 10
+            spacing: Theme.spacingL
             CartTipIcon {
                 id: warningIcon
                 objectName: "warningIcon"

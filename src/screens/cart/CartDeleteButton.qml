@@ -30,6 +30,6 @@ AbstractButton {
     contentItem: MaterialIcon {
         name: "delete"
         color: Theme.primaryWhite
-        size: 20
+        size: Theme.glyphS
     }
 }

@@ -14,7 +14,7 @@ Rectangle {
     Image {
         readonly property bool own: frame.picture !== "" && status !== Image.Error
         anchors.fill: parent
-        anchors.margins: own ? 4 : 0
+        anchors.margins: own ? Theme.spacingXs : 0
         source: own ? frame.picture : Theme.assetUrl(AppConfig.card)
         sourceSize.height: 256
         fillMode: Image.PreserveAspectFit

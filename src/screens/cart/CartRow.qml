@@ -40,11 +40,11 @@ Rectangle {
     RowLayout {
         id: content
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 12
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        spacing: 12
+        anchors.leftMargin: Theme.spacingM
+        anchors.rightMargin: Theme.spacingXl
+        anchors.topMargin: Theme.spacingM
+        anchors.bottomMargin: Theme.spacingM
+        spacing: Theme.spacingXl
 
         CartPicture {
             Layout.preferredWidth: 56
@@ -56,13 +56,13 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 4
+            spacing: Theme.spacingXs
             Label {
                 Layout.fillWidth: true
                 text: row.name
                 textFormat: Text.PlainText
                 font.bold: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontTitle
                 color: Theme.tertiaryBlack
                 elide: Text.ElideRight
             }
@@ -70,7 +70,7 @@ Rectangle {
                 objectName: "dependencyChips"
                 Layout.fillWidth: true
                 visible: row.mandatoryDependencies.length > 0
-                spacing: 6
+                spacing: Theme.spacingS
                 Repeater {
                     model: row.mandatoryDependencies
                     NameChip { required property string modelData; text: modelData }

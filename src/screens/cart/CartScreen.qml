@@ -59,46 +59,26 @@ Page {
 
     background: Rectangle { color: Theme.primaryWhite }
 
-    header: ToolBar {
-        id: toolBar
+    header: LogoToolBar {
         height: screen.dense ? 64 : 112
-        Material.background: Theme.primaryWhite
-        Material.elevation: 2
-        background: ElevatedBackground {
-            color: toolBar.Material.toolBarColor
-            elevation: toolBar.Material.elevation
-            fullWidth: true
-        }
-        Image {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            width: screen.dense ? 120 : 200
-            height: screen.dense ? 60 : 100
-            source: Theme.assetUrl(AppConfig.logo)
-            fillMode: Image.PreserveAspectFit
-            horizontalAlignment: Image.AlignLeft
-            sourceSize.height: 200
-            smooth: true
-            Accessible.role: Accessible.Graphic
-            Accessible.name: "Corvane logo"
-        }
+        logoWidth: screen.dense ? 120 : 200
+        logoHeight: screen.dense ? 60 : 100
     }
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        anchors.topMargin: screen.dense ? 6 : 12
-        anchors.bottomMargin: screen.dense ? 6 : 12
-        spacing: screen.dense ? 6 : 10
+        anchors.leftMargin: Theme.spacingXxl
+        anchors.rightMargin: Theme.spacingXxl
+        anchors.topMargin: screen.dense ? Theme.spacingS : Theme.spacingXl
+        anchors.bottomMargin: screen.dense ? Theme.spacingS : Theme.spacingXl
+        spacing: screen.dense ? Theme.spacingS : Theme.spacingL
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingS
             Label {
                 text: "All Containers "
-                font.pixelSize: screen.dense ? 18 : 22
+                font.pixelSize: screen.dense ? Theme.fontSubheading : Theme.fontHeadingLarge
                 font.weight: Font.Medium
                 color: Theme.tertiaryBlack
                 Accessible.role: Accessible.Heading
@@ -126,7 +106,7 @@ Page {
                 anchors.centerIn: parent
                 visible: Store.cart.list.count === 0
                 text: "Nothing found in cart!"
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSubheading
                 color: Theme.secondaryDark
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -151,7 +131,7 @@ Page {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Item { Layout.fillWidth: true }
 
             Button {
@@ -199,7 +179,7 @@ Page {
                         text: installButton.text
                         color: installButton.enabled ? Theme.primaryWhite : Theme.plainBlack
                         font.weight: Font.Medium
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -234,7 +214,7 @@ Page {
         ListView {
             objectName: "cartList"
             clip: true
-            spacing: 8
+            spacing: Theme.spacingM
             model: Store.cart.list
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
@@ -276,7 +256,7 @@ Page {
                 CartCard {
                     id: card
                     anchors.fill: parent
-                    anchors.margins: 6
+                    anchors.margins: Theme.spacingS
                     index: cell.index
                     name: cell.name
                     picture: cell.picture

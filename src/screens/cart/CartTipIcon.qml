@@ -40,7 +40,7 @@ AbstractButton {
     contentItem: MaterialIcon {
         name: control.iconName
         color: control.iconColor
-        size: 22
+        size: Theme.glyphM
     }
 
     CartTooltip {

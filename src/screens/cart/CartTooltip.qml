@@ -16,8 +16,8 @@ ToolTip {
 
     delay: 0
     timeout: -1
-    margins: 8
-    padding: 10
+    margins: Theme.spacingM
+    padding: Theme.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
     background: Rectangle {
@@ -27,7 +27,7 @@ ToolTip {
 
     contentItem: ColumnLayout {
         id: body
-        spacing: 6
+        spacing: Theme.spacingS
         Repeater {
             id: lineRepeater
             model: tip.lines
@@ -39,7 +39,7 @@ ToolTip {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.primaryWhite
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
             }
         }
         Flow {
@@ -54,7 +54,7 @@ ToolTip {
             }
             visible: tip.chips.length > 0
             Layout.preferredWidth: Math.min(tip.maxWidth, chipsWidth)
-            spacing: 6
+            spacing: Theme.spacingS
             Repeater {
                 id: chipRepeater
                 model: tip.chips

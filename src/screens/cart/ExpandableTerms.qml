@@ -15,7 +15,7 @@ ColumnLayout {
 
     function fetchLicenseContent() { license.fetchLicenseContent() }
 
-    spacing: 4
+    spacing: Theme.spacingXs
 
     LicenseContent {
         id: license
@@ -33,7 +33,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.plainBlack
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontReading
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -43,7 +43,7 @@ ColumnLayout {
             objectName: "termsArrow"
             text: "\ue5c5" // arrow_drop_down
             font.family: "Material Icons"
-            font.pixelSize: 28
+            font.pixelSize: Theme.glyphXl
             rotation: item.expanded ? 180 : 0
             Material.foreground: Theme.plainBlack
             Accessible.name: (item.expanded ? "Hide " : "Show ") + item.title
@@ -60,7 +60,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.primaryWhite
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

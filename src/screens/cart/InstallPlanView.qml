@@ -18,7 +18,7 @@ ScrollView {
     Column {
         id: column
         width: view.availableWidth
-        spacing: 2
+        spacing: Theme.spacingXxs
         Repeater {
             model: view.lines
             Label {
@@ -27,7 +27,7 @@ ScrollView {
                 text: modelData.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: modelData.kind === "send" ? Theme.tertiaryBlack : Theme.secondaryDark
                 font.italic: modelData.kind !== "send"
             }

@@ -18,13 +18,13 @@ Rectangle {
     Label {
         id: label
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
+        anchors.leftMargin: Theme.spacingM
+        anchors.rightMargin: Theme.spacingM
         textFormat: Text.PlainText
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontChip
         color: Theme.tertiaryBlack
     }
 }

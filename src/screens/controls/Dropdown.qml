@@ -58,14 +58,14 @@ FocusScope {
 
         Text {
             anchors.left: parent.left
-            anchors.leftMargin: 10
+            anchors.leftMargin: Theme.spacingL
             anchors.right: arrow.left
-            anchors.rightMargin: 2
+            anchors.rightMargin: Theme.spacingXxs
             anchors.verticalCenter: parent.verticalCenter
             text: control.currentValue !== null && control.currentValue !== undefined
                   ? String(control.currentValue) : control.hint
             textFormat: Text.PlainText
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             color: control.colorText
             opacity: control.currentValue !== null && control.currentValue !== undefined ? 1 : 0.7
             elide: Text.ElideRight
@@ -74,10 +74,10 @@ FocusScope {
         MaterialIcon {
             id: arrow
             anchors.right: parent.right
-            anchors.rightMargin: 4
+            anchors.rightMargin: Theme.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             name: "keyboard_arrow_down"
-            size: 20
+            size: Theme.glyphS
             color: control.colorText
         }
         MouseArea {
@@ -97,8 +97,8 @@ FocusScope {
         width: Math.min(250, Math.max(control.width, 120))
         height: Math.min(150, list.contentHeight + topPadding + bottomPadding)
         padding: 0
-        topPadding: 4
-        bottomPadding: 4
+        topPadding: Theme.spacingXs
+        bottomPadding: Theme.spacingXs
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onOpened: list.forceActiveFocus()
@@ -139,13 +139,13 @@ FocusScope {
                 width: ListView.view.width
                 height: 30
                 padding: 0
-                leftPadding: 10
-                rightPadding: 10
+                leftPadding: Theme.spacingL
+                rightPadding: Theme.spacingL
                 highlighted: ListView.isCurrentItem && list.activeFocus
                 contentItem: Text {
                     text: String(item.modelData)
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                     font.weight: item.modelData === control.currentValue ? Font.DemiBold : Font.Normal
                     color: control.colorText
                     elide: Text.ElideRight

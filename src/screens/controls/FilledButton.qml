@@ -14,7 +14,7 @@ Button {
         text: button.text
         color: Theme.primaryWhite
         font.weight: Font.Medium
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

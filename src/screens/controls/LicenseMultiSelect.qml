@@ -86,21 +86,21 @@ FocusScope {
         }
         Text {
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: Theme.spacingXl
             anchors.right: trailing.left
-            anchors.rightMargin: 4
+            anchors.rightMargin: Theme.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             text: field.shownText !== "" ? field.shownText : field.hint
             textFormat: Text.PlainText
             color: field.shownText !== "" ? Theme.tertiaryBlack : Theme.secondaryDark
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             elide: Text.ElideRight
             Accessible.ignored: true
         }
         Item {
             id: trailing
             anchors.right: parent.right
-            anchors.rightMargin: 4
+            anchors.rightMargin: Theme.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             width: 28
             height: 28
@@ -109,7 +109,7 @@ FocusScope {
                 anchors.centerIn: parent
                 visible: field.shownText === ""
                 name: "arrow_drop_down"
-                size: 24
+                size: Theme.glyphL
                 color: Theme.secondaryDark
             }
             AbstractButton {
@@ -120,7 +120,7 @@ FocusScope {
                 hoverEnabled: true
                 contentItem: MaterialIcon {
                     name: "clear"
-                    size: 18
+                    size: Theme.glyphXs
                     color: Theme.secondaryDark
                 }
                 background: Rectangle {
@@ -141,8 +141,8 @@ FocusScope {
         y: field.height + 4
         width: Math.max(field.width, 220)
         padding: 0
-        topPadding: 4
-        bottomPadding: field.multi ? 0 : 4
+        topPadding: Theme.spacingXs
+        bottomPadding: field.multi ? 0 : Theme.spacingXs
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onOpened: list.forceActiveFocus()
@@ -194,7 +194,7 @@ FocusScope {
                 objectName: "applyButton"
                 visible: field.multi
                 Layout.alignment: Qt.AlignRight
-                Layout.rightMargin: 8
+                Layout.rightMargin: Theme.spacingM
                 text: "Apply"
                 flat: true
                 Material.foreground: Theme.primaryPink
@@ -217,7 +217,7 @@ FocusScope {
             checkable: false
             checked: field.pending.indexOf(String(modelData)) >= 0
             highlighted: ListView.isCurrentItem && ListView.view.activeFocus
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             // Option names come from the catalogue: plain text, no mnemonic.
             contentItem: Text {
                 leftPadding: check.mirrored ? check.indicator.width + check.spacing : 0
@@ -246,7 +246,7 @@ FocusScope {
             height: 40
             text: String(modelData)
             highlighted: ListView.isCurrentItem && ListView.view.activeFocus
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             contentItem: Text {
                 text: choice.text
                 textFormat: Text.PlainText

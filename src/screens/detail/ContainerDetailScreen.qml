@@ -63,29 +63,13 @@ Page {
     title: entryName
     background: Rectangle { color: Theme.secondaryDark }
 
-    header: ToolBar {
+    header: LogoToolBar {
         id: toolBar
         height: screen.windowHeight < 700 ? 56 : 88
-        Material.background: Theme.primaryWhite
-        background: ElevatedBackground {
-            color: toolBar.Material.toolBarColor
-            elevation: toolBar.Material.elevation
-            fullWidth: true
-        }
-        Image {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            height: parent.height - 8
-            width: height * 2
-            source: Theme.assetUrl(AppConfig.logo)
-            sourceSize.height: 200
-            fillMode: Image.PreserveAspectFit
-            horizontalAlignment: Image.AlignLeft
-            smooth: true
-            Accessible.role: Accessible.Graphic
-            Accessible.name: "Corvane logo"
-        }
+        // Raised as far as Material raises a tool bar, unlike the home and cart screens.
+        Material.elevation: 4
+        logoHeight: toolBar.availableHeight - Theme.spacingM
+        logoWidth: logoHeight * 2
     }
 
     Shortcut {
@@ -140,7 +124,7 @@ Page {
                 id: content
                 y: 24
                 width: contentBox.width
-                spacing: 24
+                spacing: Theme.spacingHuge
 
                 // A name the catalogue no longer lists.
                 Column {
@@ -148,14 +132,14 @@ Page {
                     objectName: "missingNotice"
                     visible: !screen.known
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 20
+                    spacing: Theme.spacingXxxl
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, screen.blockWidth)
                         text: "This container is no longer in the catalogue."
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font.pixelSize: 20
+                        font.pixelSize: Theme.fontHeading
                         color: Theme.primaryWhite
                     }
                     PillButton {
@@ -220,7 +204,7 @@ Page {
                         wrapMode: Text.Wrap
                         text: "-- This container has been superseded. Please use one of the following --"
                         textFormat: Text.PlainText
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontTitle
                         font.bold: true
                         color: Theme.tertiaryBlack
                         Accessible.role: Accessible.StaticText

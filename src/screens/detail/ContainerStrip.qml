@@ -14,7 +14,7 @@ ListView {
 
     orientation: ListView.Horizontal
     implicitHeight: 268 + 14
-    spacing: 8
+    spacing: Theme.spacingM
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     model: names

@@ -18,7 +18,7 @@ Rectangle {
 
     FontMetrics {
         id: metrics
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontReading
     }
 
     Column {
@@ -26,7 +26,7 @@ Rectangle {
         x: 16
         y: 16
         width: box.width - 32
-        spacing: 6
+        spacing: Theme.spacingS
 
         Repeater {
             model: box.paragraphs
@@ -44,7 +44,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.primaryWhite
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontReading
                         lineHeight: 1.15
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text

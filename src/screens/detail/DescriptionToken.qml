@@ -17,7 +17,7 @@ Text {
     text: modelData.text
     textFormat: Text.PlainText
     color: isLink ? Theme.primaryWhiteShade : Theme.primaryWhite
-    font.pixelSize: 15
+    font.pixelSize: Theme.fontReading
     font.underline: isLink
     lineHeight: 1.15
     // A word longer than the line breaks anywhere rather than running out.

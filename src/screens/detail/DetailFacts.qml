@@ -21,14 +21,14 @@ Column {
     signal goBackRequested()
     signal openRequested(string address)
 
-    spacing: 12
+    spacing: Theme.spacingXl
 
     Label {
         objectName: "entryName"
         width: parent.width
         text: facts.detail.name ?? ""
         textFormat: Text.PlainText
-        font.pixelSize: 30
+        font.pixelSize: Theme.fontDisplay
         font.bold: true
         color: Theme.primaryWhite
         wrapMode: Text.Wrap
@@ -38,16 +38,16 @@ Column {
         width: parent.width
         text: facts.detail.summary ?? ""
         textFormat: Text.PlainText
-        font.pixelSize: 17
+        font.pixelSize: Theme.fontLead
         color: Theme.primaryWhite
         wrapMode: Text.Wrap
     }
 
     Row {
-        spacing: 8
+        spacing: Theme.spacingM
         MaterialIcon {
             name: "download"
-            size: 24
+            size: Theme.glyphL
             color: Theme.primaryBlue
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -61,16 +61,16 @@ Column {
 
     Row {
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingM
         MaterialIcon {
             id: labelIcon
             name: "label"
-            size: 24
+            size: Theme.glyphL
             color: Theme.primaryBlue
         }
         Flow {
             width: parent.width - labelIcon.width - parent.spacing
-            spacing: 6
+            spacing: Theme.spacingS
             Repeater {
                 id: categories
                 model: facts.detail.categories ?? []
@@ -86,7 +86,7 @@ Column {
     // getButtons: flows onto further lines when the facts are narrow.
     Flow {
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
 
         CartControl {
             id: cartControl

@@ -22,7 +22,7 @@ Rectangle {
         id: image
         readonly property bool own: picture.source !== "" && status !== Image.Error
         anchors.fill: parent
-        anchors.margins: own ? 8 : 0
+        anchors.margins: own ? Theme.spacingM : 0
         source: own ? picture.source : Theme.assetUrl(AppConfig.card)
         sourceSize.height: 400
         fillMode: Image.PreserveAspectFit

@@ -18,7 +18,7 @@ Rectangle {
         text: pill.text
         textFormat: Text.PlainText
         color: Theme.tertiaryBlack
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

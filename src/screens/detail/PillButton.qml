@@ -43,7 +43,7 @@ AbstractButton {
         Row {
             id: content
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingM
 
             // Only a busy pill pays for the spinner.
             Loader {
@@ -62,7 +62,7 @@ AbstractButton {
                 text: pill.text
                 textFormat: Text.PlainText
                 color: Theme.primaryWhite
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontReading
                 font.weight: Font.Medium
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true

@@ -8,12 +8,12 @@ Column {
 
     property string text
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     Label {
         text: heading.text
         textFormat: Text.PlainText
-        font.pixelSize: 22
+        font.pixelSize: Theme.fontHeadingLarge
         font.bold: true
         color: Theme.primaryWhite
     }

@@ -38,7 +38,7 @@ FocusScope {
     Rectangle {
         id: frame
         anchors.fill: parent
-        anchors.margins: 4
+        anchors.margins: Theme.spacingXs
         radius: 3
         color: Theme.primaryWhite
         border.width: card.activeFocus ? 2 : 0
@@ -72,19 +72,19 @@ FocusScope {
 
         Column {
             anchors.top: pictureArea.bottom
-            anchors.topMargin: 8
+            anchors.topMargin: Theme.spacingM
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
-            spacing: 4
+            anchors.leftMargin: Theme.spacingL
+            anchors.rightMargin: Theme.spacingL
+            spacing: Theme.spacingXs
 
             Label {
                 objectName: "stripCardName"
                 width: parent.width
                 text: card.entry.name
                 textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 color: Theme.tertiaryBlack
                 horizontalAlignment: Text.AlignHCenter
@@ -95,7 +95,7 @@ FocusScope {
                 width: parent.width
                 text: card.known ? card.entry.summary : ""
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 color: Theme.secondaryDark
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -105,7 +105,7 @@ FocusScope {
                 height: Math.ceil(2 * summaryMetrics.lineSpacing)
                 FontMetrics {
                     id: summaryMetrics
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontCaption
                 }
             }
         }

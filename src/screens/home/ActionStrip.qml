@@ -4,7 +4,7 @@ import Corvane
 
 // The strip at the foot of a card. Cart states act on their own; "Already
 // Installed" swallows the tap; "Being installed" lets it through to the card.
-Rectangle {
+PressableStrip {
     id: strip
 
     property string name
@@ -22,7 +22,7 @@ Rectangle {
     readonly property string label: mode === "installing" ? "Being installed"
                                     : mode === "installed" ? "Already Installed"
                                     : mode === "remove" ? "Remove from cart" : "Add to Cart"
-    readonly property bool actionable: mode === "add" || mode === "remove"
+    actionable: mode === "add" || mode === "remove"
 
     function press() {
         if (hidden)
@@ -33,36 +33,20 @@ Rectangle {
             Store.cart.removeFromCartByName(name)
     }
 
-    implicitHeight: 36
     color: mode === "installed" ? Theme.secondaryMedium
            : mode === "remove" ? Theme.primaryPink : Theme.primaryBlue
-    activeFocusOnTab: actionable
+    // "Already Installed" lightens under a press too: the tap is taken, with no action.
+    tintsWhenPressed: true
+    // "Being installed" has no action: the tap goes to the card below.
+    pointerEnabled: mode !== "installing"
+    onActivated: press()
 
-    Accessible.role: actionable ? Accessible.Button : Accessible.StaticText
     Accessible.name: label + " " + name
     Accessible.ignored: hidden
-    Accessible.onPressAction: press()
-    Keys.onReturnPressed: press()
-    Keys.onEnterPressed: press()
-    Keys.onSpacePressed: press()
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.primaryWhite
-        opacity: area.pressed ? 0.25 : area.containsMouse && strip.actionable ? 0.12 : 0
-    }
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: 2
-        visible: strip.activeFocus
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.primaryWhite
-    }
 
     Row {
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Theme.spacingM
 
         // The spinner of an entry being installed, else the mark of a new
         // release: made only for a strip that shows one, most strips show neither.
@@ -76,7 +60,7 @@ Rectangle {
             text: strip.label
             textFormat: Text.PlainText
             color: Theme.primaryWhite
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             font.weight: Font.Medium
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.StaticText
@@ -99,21 +83,11 @@ Rectangle {
         id: newMark
         MaterialIcon {
             name: "new_releases_rounded"
-            size: 20
+            size: Theme.glyphS
             color: Theme.primaryPink
             Accessible.ignored: strip.hidden
             Accessible.role: Accessible.Graphic
             Accessible.name: "New"
         }
-    }
-
-    MouseArea {
-        id: area
-        // "Being installed" has no action: the tap goes to the card below.
-        enabled: strip.mode !== "installing"
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: strip.actionable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: strip.press()
     }
 }

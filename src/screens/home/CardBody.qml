@@ -42,7 +42,7 @@ Item {
     Rectangle {
         id: frame
         anchors.fill: parent
-        anchors.margins: 4
+        anchors.margins: Theme.spacingXs
         radius: 3
         // The picture and the strip cover the rest: only the band between
         // them shows the card's white (below), as an opaque square the
@@ -128,29 +128,29 @@ Item {
                             body.isInstalled ? "save" : "",
                         ].filter(n => n !== "")
                         anchors.centerIn: parent
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         MaterialIcon {
                             visible: body.isNewRelease
                             name: "new_releases"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.primaryPink
                         }
                         MaterialIcon {
                             visible: body.inCart
                             name: "shopping_cart"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.secondaryLight
                         }
                         MaterialIcon {
                             visible: body.beingInstalled
                             name: "hourglass_bottom"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.secondaryLight
                         }
                         MaterialIcon {
                             visible: body.isInstalled
                             name: "save"
-                            size: 20
+                            size: Theme.glyphS
                             color: Theme.secondaryLight
                         }
                     }
@@ -176,7 +176,7 @@ Item {
             text: body.name
             textFormat: Text.PlainText
             font.family: Theme.labelFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             color: Theme.tertiaryBlack
             horizontalAlignment: Text.AlignHCenter
@@ -193,7 +193,7 @@ Item {
             text: body.summary
             textFormat: Text.PlainText
             font.family: Theme.labelFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             color: Theme.secondaryDark
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

@@ -45,8 +45,8 @@ Pane {
     ListView {
         id: list
         anchors.fill: parent
-        topMargin: 8
-        bottomMargin: 8
+        topMargin: Theme.spacingM
+        bottomMargin: Theme.spacingM
         clip: true
         model: sideBar.sections
         boundsBehavior: Flickable.StopAtBounds

@@ -38,7 +38,7 @@ Item {
                 text: line.statusText
                 textFormat: Text.PlainText
                 color: Theme.tertiaryBlack
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontCaption
                 font.weight: Font.Medium
                 elide: Text.ElideRight
             }

@@ -27,7 +27,7 @@ Item {
         anchors.centerIn: parent
         visible: !Store.catalogue.isLoading && grid.count === 0
         text: "Nothing found!"
-        font.pixelSize: 36
+        font.pixelSize: Theme.fontHero
         font.weight: Font.DemiBold
         color: Theme.secondaryDark
     }
@@ -48,10 +48,10 @@ Item {
         id: grid
         objectName: "entryGrid"
         anchors.fill: parent
-        anchors.leftMargin: 4
-        anchors.rightMargin: 4
-        topMargin: 4
-        bottomMargin: 4
+        anchors.leftMargin: Theme.spacingXs
+        anchors.rightMargin: Theme.spacingXs
+        topMargin: Theme.spacingXs
+        bottomMargin: Theme.spacingXs
         visible: !Store.catalogue.isLoading
         clip: true
         model: Store.catalogue.displayedContainers

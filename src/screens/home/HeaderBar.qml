@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Corvane
 
 // Logo, install bar, cart and help.
-ToolBar {
+LogoToolBar {
     id: header
 
     readonly property alias cartButton: cartButton
@@ -20,109 +20,83 @@ ToolBar {
     signal helpRequested()
 
     height: dense ? 64 : 112
-    Material.background: Theme.primaryWhite
-    Material.elevation: 2
-    background: ElevatedBackground {
-        color: header.Material.toolBarColor
-        elevation: header.Material.elevation
-        fullWidth: true
+    logoWidth: dense ? 120 : 200
+    logoHeight: dense ? 60 : 100
+
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        InstallBar {
+            id: installBar
+            objectName: "installBar"
+            anchors.centerIn: parent
+            width: implicitWidth
+            height: implicitHeight
+        }
     }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        spacing: 12
-
-        Image {
-            id: logo
-            Layout.preferredWidth: header.dense ? 120 : 200
-            Layout.preferredHeight: header.dense ? 60 : 100
-            Layout.alignment: Qt.AlignVCenter
-            source: Theme.assetUrl(AppConfig.logo)
-            fillMode: Image.PreserveAspectFit
-            horizontalAlignment: Image.AlignLeft
-            sourceSize.height: 200
-            smooth: true
-            Accessible.role: Accessible.Graphic
-            Accessible.name: "Corvane logo"
+    RoundButton {
+        id: cartButton
+        objectName: "cartButton"
+        flat: true
+        implicitWidth: 56
+        implicitHeight: 56
+        Layout.alignment: Qt.AlignVCenter
+        contentItem: MaterialIcon {
+            name: "shopping_cart"
+            size: Theme.glyphXl
+            color: Theme.primaryBlue
         }
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: "Current shopping cart"
+        ToolTip.delay: 400
+        Accessible.name: ToolTip.text
+        Accessible.description: header.badgeCount + " in cart"
+        Accessible.onPressAction: header.cartRequested()
+        onClicked: header.cartRequested()
 
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            InstallBar {
-                id: installBar
-                objectName: "installBar"
+        Rectangle {
+            id: badge
+            objectName: "cartBadge"
+            readonly property string text: String(header.badgeCount)
+            x: parent.width - width - 4
+            y: 4
+            width: Math.max(20, badgeLabel.implicitWidth + 10)
+            height: 20
+            radius: 10
+            color: Theme.primaryBlue
+            border.color: Theme.primaryWhite
+            border.width: 2
+
+            Label {
+                id: badgeLabel
                 anchors.centerIn: parent
-                width: implicitWidth
-                height: implicitHeight
+                text: badge.text
+                color: Theme.primaryWhite
+                font.pixelSize: Theme.fontBadge
+                font.bold: true
             }
         }
+    }
 
-        RoundButton {
-            id: cartButton
-            objectName: "cartButton"
-            flat: true
-            implicitWidth: 56
-            implicitHeight: 56
-            Layout.alignment: Qt.AlignVCenter
-            contentItem: MaterialIcon {
-                name: "shopping_cart"
-                size: 28
-                color: Theme.primaryBlue
-            }
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: "Current shopping cart"
-            ToolTip.delay: 400
-            Accessible.name: ToolTip.text
-            Accessible.description: header.badgeCount + " in cart"
-            Accessible.onPressAction: header.cartRequested()
-            onClicked: header.cartRequested()
-
-            Rectangle {
-                id: badge
-                objectName: "cartBadge"
-                readonly property string text: String(header.badgeCount)
-                x: parent.width - width - 4
-                y: 4
-                width: Math.max(20, badgeLabel.implicitWidth + 10)
-                height: 20
-                radius: 10
-                color: Theme.primaryBlue
-                border.color: Theme.primaryWhite
-                border.width: 2
-
-                Label {
-                    id: badgeLabel
-                    anchors.centerIn: parent
-                    text: badge.text
-                    color: Theme.primaryWhite
-                    font.pixelSize: 11
-                    font.bold: true
-                }
-            }
+    RoundButton {
+        id: helpButton
+        objectName: "helpButton"
+        flat: true
+        implicitWidth: 56
+        implicitHeight: 56
+        Layout.leftMargin: Theme.spacingXs
+        Layout.alignment: Qt.AlignVCenter
+        contentItem: MaterialIcon {
+            name: "help_center"
+            size: Theme.glyphXl
+            color: Theme.primaryBlue
         }
-
-        RoundButton {
-            id: helpButton
-            objectName: "helpButton"
-            flat: true
-            implicitWidth: 56
-            implicitHeight: 56
-            Layout.leftMargin: 4
-            Layout.alignment: Qt.AlignVCenter
-            contentItem: MaterialIcon {
-                name: "help_center"
-                size: 28
-                color: Theme.primaryBlue
-            }
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: "Corvane documentation and help center"
-            ToolTip.delay: 400
-            Accessible.name: ToolTip.text
-            Accessible.onPressAction: header.helpRequested()
-            onClicked: header.helpRequested()
-        }
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: "Corvane documentation and help center"
+        ToolTip.delay: 400
+        Accessible.name: ToolTip.text
+        Accessible.onPressAction: header.helpRequested()
+        onClicked: header.helpRequested()
     }
 }

@@ -60,8 +60,8 @@ Page {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: screen.dense ? 4 : 8
-        spacing: screen.dense ? 4 : 8
+        anchors.topMargin: screen.dense ? Theme.spacingXs : Theme.spacingM
+        spacing: screen.dense ? Theme.spacingXs : Theme.spacingM
 
         DeviceStatusLine {
             Layout.fillWidth: true
@@ -71,8 +71,8 @@ Page {
         SearchbarWidget {
             id: searchBar
             Layout.fillWidth: true
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
+            Layout.leftMargin: Theme.spacingM
+            Layout.rightMargin: Theme.spacingM
             Layout.preferredHeight: implicitHeight
             windowWidth: screen.windowWidth
             dense: screen.dense

@@ -19,8 +19,8 @@ ItemDelegate {
     objectName: "menu:" + text
 
     height: compact ? 52 : 44
-    leftPadding: compact ? 0 : (indent ? 40 : 16)
-    rightPadding: compact ? 0 : 8
+    leftPadding: compact ? 0 : (indent ? 40 : Theme.spacingXxl)
+    rightPadding: compact ? 0 : Theme.spacingM
     activeFocusOnTab: true
     hoverEnabled: true
 
@@ -53,10 +53,10 @@ ItemDelegate {
     background: Item {
         Rectangle {
             anchors.fill: parent
-            anchors.leftMargin: 6
-            anchors.rightMargin: 6
-            anchors.topMargin: 2
-            anchors.bottomMargin: 2
+            anchors.leftMargin: Theme.spacingS
+            anchors.rightMargin: Theme.spacingS
+            anchors.topMargin: Theme.spacingXxs
+            anchors.bottomMargin: Theme.spacingXxs
             radius: 6
             color: entry.highlighted ? Theme.primaryBlue : Theme.secondaryLight
             opacity: entry.highlighted || entry.down ? 1 : entry.hovered || entry.visualFocus ? 0.5 : 0
@@ -73,7 +73,7 @@ ItemDelegate {
             width: 24
             text: entry.glyph
             font.family: entry.family
-            font.pixelSize: entry.indent ? 20 : 24
+            font.pixelSize: entry.indent ? Theme.glyphS : Theme.glyphL
             color: entry.highlighted ? Theme.primaryWhite : Theme.primaryPink
             horizontalAlignment: Text.AlignHCenter
             Accessible.ignored: true
@@ -81,12 +81,12 @@ ItemDelegate {
         Text {
             visible: !entry.compact
             anchors.left: icon.right
-            anchors.leftMargin: 16
+            anchors.leftMargin: Theme.spacingXxl
             anchors.right: arrow.left
             anchors.verticalCenter: parent.verticalCenter
             text: entry.text
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontReading
             font.weight: entry.highlighted ? Font.Medium : Font.Normal
             color: parent.ink
             elide: Text.ElideRight
@@ -98,9 +98,9 @@ ItemDelegate {
             anchors.right: parent.right
             anchors.bottom: entry.compact ? parent.bottom : undefined
             anchors.verticalCenter: entry.compact ? undefined : parent.verticalCenter
-            anchors.rightMargin: entry.compact ? 2 : 0
+            anchors.rightMargin: entry.compact ? Theme.spacingXxs : 0
             name: entry.expanded ? "expand_less" : "expand_more"
-            size: entry.compact ? 16 : 22
+            size: entry.compact ? Theme.glyphXxs : Theme.glyphM
             color: parent.ink
         }
     }

@@ -24,7 +24,7 @@ TimedNotice {
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 400
-    padding: 16
+    padding: Theme.spacingXxl
 
     background: Rectangle {
         color: notice.warning ? Theme.noticeAmber : Theme.tertiaryBlue
@@ -36,7 +36,7 @@ TimedNotice {
         wrapMode: Text.Wrap
         color: notice.warning ? Theme.plainBlack : Theme.primaryWhite
         font.weight: notice.warning ? Font.Medium : Font.Normal
-        font.pixelSize: 15
+        font.pixelSize: Theme.fontReading
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -31,7 +31,7 @@ TimedNotice {
     y: parent ? parent.height - implicitHeight : 0
     width: parent ? parent.width : 0
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    padding: 16
+    padding: Theme.spacingXxl
 
     background: Rectangle { color: Theme.tertiaryYellow }
 
@@ -42,7 +42,7 @@ TimedNotice {
 
     contentItem: Column {
         id: column
-        spacing: 4
+        spacing: Theme.spacingXs
         Repeater {
             model: bar.lines.slice(0, bar.shownCount)
             Label {

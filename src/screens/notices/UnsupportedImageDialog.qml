@@ -22,7 +22,7 @@ TimedNotice {
     anchors.centerIn: parent
     modal: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    padding: 24
+    padding: Theme.spacingHuge
     duration: Durations.errorDialogAutoClose
     onOpened: restartTimer()
     onClosed: stopTimer()
@@ -42,7 +42,7 @@ TimedNotice {
     }
 
     contentItem: Column {
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -55,7 +55,7 @@ TimedNotice {
                 visible: icons.status === FontLoader.Ready
                 text: "\ue000"
                 font.family: icons.font.family
-                font.pixelSize: 48
+                font.pixelSize: Theme.glyphXxl
                 color: Theme.primaryWhite
             }
             // Drawn stand-in should the icon font be missing.
@@ -67,7 +67,7 @@ TimedNotice {
                 Text {
                     anchors.centerIn: parent
                     text: "!"
-                    font.pixelSize: 32
+                    font.pixelSize: Theme.glyphStandIn
                     font.bold: true
                     color: Theme.errorRed
                 }
@@ -79,7 +79,7 @@ TimedNotice {
             text: dialog.message
             textFormat: Text.PlainText
             color: Theme.primaryWhite
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSubheading
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -401,15 +401,38 @@ Item {
             Driver.message("/corvane/_installed", '[]')
         }
 
-        function test_shot() {
+        // A busy panel: two addresses, the device offline, replication on, a
+        // name too long for its row beside a running and a locked entry.
+        // Everything stays inside the panel; the long name is cut, not the buttons.
+        function test_busyPanelFitsItsWidth() {
+            const longName = "a-container-with-a-very-long-name-that-needs-more-room-than-its-row"
             Driver.message("/corvane/_ip", '{"eth0":"192.168.1.5","wlan0":"10.0.0.2"}')
             Driver.message("/corvane/_online", '{"online": false}')
             Driver.message("/corvane/_replication_enabled", "true")
-            Driver.message("/corvane/_installed", '["demo","base","a-container-with-a-very-long-name"]')
+            Driver.message("/corvane/_installed", JSON.stringify(["demo", "base", longName]))
             Driver.message("/corvane/_running", '["base"]')
             Driver.message("/corvane/_locked", '["base"]')
             Driver.drawnAgain(nav)
-            grabImage(root).save(Driver.outputDir() + "/device-panel.png")
+            const inside = (item, outer) => {
+                const topLeft = item.mapToItem(outer, 0, 0)
+                return topLeft.x >= 0 && topLeft.x + item.width <= outer.width + 0.5
+            }
+            for (const cell of Helpers.findAll(form.addressGrid, "addressCell"))
+                verify(inside(cell, panel), cell.text)
+            for (const name of ["demo", "base", longName]) {
+                const row = rowNamed(name)
+                verify(row, name)
+                verify(inside(row, panel), name)
+                for (const button of [row.startStopButton, row.removeButton, row.arrow]) {
+                    if (button.visible)
+                        verify(inside(button, row), name)
+                }
+            }
+            const longRow = rowNamed(longName)
+            const label = Helpers.findAll(longRow, "installedName")[0]
+            verify(label.truncated)
+            verify(label.mapToItem(longRow, 0, 0).x + label.width <= longRow.startStopButton.mapToItem(longRow, 0, 0).x)
+            verify(!rowNamed("base").startStopButton.visible)
             Driver.message("/corvane/_installed", '[]')
         }
     }

@@ -35,12 +35,12 @@ Item {
         Label {
             id: label
             anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
+            anchors.leftMargin: Theme.spacingXxl
+            anchors.rightMargin: Theme.spacingXxl
             text: bar.barText
             textFormat: Text.PlainText
             color: Theme.primaryWhite
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             font.weight: Font.Medium
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter

@@ -119,13 +119,13 @@ Rectangle {
             height: 30
             topPadding: 0
             bottomPadding: 0
-            leftPadding: 12
+            leftPadding: Theme.spacingXl
             rightPadding: 34
             verticalAlignment: TextInput.AlignVCenter
             placeholderText: "Search by name"
             placeholderTextColor: Theme.secondaryDark
             color: Theme.tertiaryBlack
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             selectByMouse: true
             KeyNavigation.tab: licenseSelect
             KeyNavigation.backtab: clearAll
@@ -147,10 +147,10 @@ Rectangle {
 
             MaterialIcon {
                 anchors.right: parent.right
-                anchors.rightMargin: 10
+                anchors.rightMargin: Theme.spacingL
                 anchors.verticalCenter: parent.verticalCenter
                 name: "search"
-                size: 20
+                size: Theme.glyphS
                 color: Theme.secondaryDark
             }
         }

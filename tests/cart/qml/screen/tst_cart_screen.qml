@@ -386,9 +386,10 @@ TestCase {
         compare(Store.cart.count, 0)
     }
 
-    // Review pictures: an installable entry with a dependency, an installed one,
-    // an unsupported one and one with a conflict, a box open.
-    function test_screenshots_data() {
+    // A full cart (an entry with a dependency, an installed one, an unsupported
+    // one, one with a conflict) in the list and in the narrow grid: an opened
+    // warning or information box lies wholly inside the window.
+    function test_openedBoxInsideWindow_data() {
         return [
             { tag: "1280x800", width: 1280, height: 800, icon: "camera-demo", kind: "warningIcon" },
             { tag: "600x480", width: 600, height: 480, icon: "camera-demo", kind: "warningIcon" },
@@ -396,7 +397,7 @@ TestCase {
             { tag: "800x480", width: 800, height: 480, icon: "kiosk-shell", kind: "warningIcon" },
         ]
     }
-    function test_screenshots(data) {
+    function test_openedBoxInsideWindow(data) {
         Driver.message("/corvane/_capabilities", '["display", "gpu"]')
         Driver.message("/corvane/_version", "2.4.1")
         const screen = openCart([
@@ -418,8 +419,10 @@ TestCase {
         const icon = rowNamed(screen, data.icon)[data.kind]
         icon.pinned = true // as a tap leaves it: works without an active window too
         tryCompare(icon.tip, "opened", true)
-        Driver.drawnAgain(screen)
-        const win = screen.Window.window
-        grabImage(win.contentItem.parent).save(Driver.shotPath("cart-" + data.tag))
+        const box = icon.tip.contentItem
+        const topLeft = box.mapToItem(null, 0, 0)
+        verify(topLeft.x >= 0 && topLeft.y >= 0, "left or above the window")
+        verify(topLeft.x + box.width <= data.width, "right of the window")
+        verify(topLeft.y + box.height <= data.height, "below the window")
     }
 }

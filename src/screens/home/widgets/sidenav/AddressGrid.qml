@@ -19,7 +19,7 @@ Item {
         text: "IP addresses can't be fetched."
         textFormat: Text.PlainText
         color: Theme.primaryWhite
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
     }
 
     Grid {
@@ -28,8 +28,8 @@ Item {
         width: parent.width
         visible: !addresses.empty
         columns: 2
-        columnSpacing: 8
-        rowSpacing: 4
+        columnSpacing: Theme.spacingM
+        rowSpacing: Theme.spacingXs
 
         Repeater {
             model: Store.device.deviceIpAddresses
@@ -38,12 +38,12 @@ Item {
                 required property var modelData
                 readonly property string text: String(modelData.name) + " : " + String(modelData.value)
                 width: (grid.width - grid.columnSpacing) / 2
-                spacing: 6
+                spacing: Theme.spacingS
 
                 Label {
                     text: "•"
                     color: Theme.primaryPinkShade
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBody
                     Accessible.ignored: true
                 }
                 Label {
@@ -52,7 +52,7 @@ Item {
                     text: cell.text
                     textFormat: Text.PlainText
                     color: Theme.primaryWhite
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontCaption
                     elide: Text.ElideRight
                 }
             }

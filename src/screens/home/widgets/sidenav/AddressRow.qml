@@ -33,7 +33,7 @@ RowLayout {
         return ""
     }
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     PanelField {
         id: field
@@ -60,7 +60,7 @@ RowLayout {
         flat: true
         contentItem: MaterialIcon {
             name: "refresh"
-            size: 22
+            size: Theme.glyphM
             color: Theme.primaryWhite
         }
         ToolTip.visible: hovered || visualFocus

@@ -31,7 +31,7 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        spacing: 8
+        spacing: Theme.spacingM
         visible: !Store.device.connecting
 
         PanelButton {

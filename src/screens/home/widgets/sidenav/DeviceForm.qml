@@ -33,7 +33,7 @@ Rectangle {
     Flickable {
         id: scroller
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingM
         contentWidth: width
         contentHeight: content.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
@@ -43,11 +43,11 @@ Rectangle {
         ColumnLayout {
             id: content
             width: scroller.width
-            spacing: 8
+            spacing: Theme.spacingM
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 PanelField {
                     id: userField
                     objectName: "userField"
@@ -84,9 +84,9 @@ Rectangle {
                 text: "Network Interface IP's"
                 textFormat: Text.PlainText
                 color: Theme.primaryWhite
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 font.weight: Font.Medium
-                Layout.topMargin: 2
+                Layout.topMargin: Theme.spacingXxs
             }
             AddressGrid {
                 id: addressGrid

@@ -47,11 +47,11 @@ Page {
         text: "Device Information"
         textFormat: Text.PlainText
         color: Theme.primaryWhite
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontSubheading
         font.weight: Font.DemiBold
-        topPadding: 10
-        bottomPadding: 6
-        leftPadding: 12
+        topPadding: Theme.spacingL
+        bottomPadding: Theme.spacingS
+        leftPadding: Theme.spacingXl
         background: Rectangle { color: Theme.secondaryMedium }
     }
 
@@ -70,7 +70,7 @@ Page {
             x: 8
             width: scroller.width - 16
             height: Math.round(panel.windowHeight * 0.9)
-            spacing: 6
+            spacing: Theme.spacingS
 
             // What the headings leave is shared 4 : 5 (form : list), or 16 : 5 on short windows.
             readonly property real shared: height - connectHeading.height - listHeading.height - 3 * spacing
@@ -81,7 +81,7 @@ Page {
                 text: "Connect to device"
                 textFormat: Text.PlainText
                 color: Theme.primaryWhite
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontReading
                 font.weight: Font.Medium
             }
             DeviceForm {
@@ -94,7 +94,7 @@ Page {
                 text: "Devices Containers"
                 textFormat: Text.PlainText
                 color: Theme.primaryWhite
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontReading
                 font.weight: Font.Medium
             }
             InstalledContainersPanel {

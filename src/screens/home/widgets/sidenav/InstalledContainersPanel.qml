@@ -22,15 +22,15 @@ Rectangle {
         text: "No installed containers found."
         textFormat: Text.PlainText
         color: Theme.primaryWhite
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontCaption
     }
 
     ListView {
         id: list
         objectName: "installedList"
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 6
+        anchors.margins: Theme.spacingM
+        spacing: Theme.spacingS
         clip: true
         // Only rows on screen exist, so only they are in the accessibility tree.
         cacheBuffer: 0

@@ -36,7 +36,7 @@ Rectangle {
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 14
-        anchors.rightMargin: 6
+        anchors.rightMargin: Theme.spacingS
         spacing: 0
 
         Label {
@@ -45,7 +45,7 @@ Rectangle {
             text: row.name
             textFormat: Text.PlainText
             color: Theme.tertiaryBlack
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -53,7 +53,7 @@ Rectangle {
             id: screenList
             objectName: "screenList"
             Layout.preferredWidth: 100
-            Layout.rightMargin: 6
+            Layout.rightMargin: Theme.spacingS
             visible: Store.device.screensAvailable.length >= 2
             hint: "Screen"
             values: [""].concat(Store.device.screensAvailable)
@@ -69,7 +69,7 @@ Rectangle {
             tip: row.running ? "Stop" : "Start"
             onClicked: Store.device.startOrStop([row.name], !row.running)
         }
-        Item { implicitWidth: 6; visible: !row.locked }
+        Item { implicitWidth: Theme.spacingS; visible: !row.locked }
         RoundIconButton {
             id: removeButton
             objectName: "removeButton"
@@ -79,7 +79,7 @@ Rectangle {
             tip: "Remove"
             onClicked: Store.device.removeContainers([row.name])
         }
-        Item { implicitWidth: 6 }
+        Item { implicitWidth: Theme.spacingS }
         // Drawn but invisible for a container the catalogue does not list, so rows line up.
         RoundButton {
             id: arrow
@@ -93,7 +93,7 @@ Rectangle {
             activeFocusOnTab: row.listed
             contentItem: MaterialIcon {
                 name: "arrow_forward"
-                size: 22
+                size: Theme.glyphM
                 color: Theme.primaryWhite
             }
             ToolTip.visible: row.listed && (hovered || visualFocus)

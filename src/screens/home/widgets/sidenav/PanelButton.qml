@@ -7,7 +7,7 @@ Button {
     id: button
 
     implicitHeight: 40
-    font.pixelSize: 14
+    font.pixelSize: Theme.fontBody
     font.capitalization: Font.MixedCase
     Accessible.name: text
     Accessible.onPressAction: clicked()

@@ -10,12 +10,12 @@ TextField {
     property bool hidden: false
 
     implicitHeight: 36
-    leftPadding: 10
-    rightPadding: 10
+    leftPadding: Theme.spacingL
+    rightPadding: Theme.spacingL
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
-    font.pixelSize: 14
+    font.pixelSize: Theme.fontBody
     color: Theme.tertiaryBlack
     placeholderTextColor: Theme.primaryWhiteShade
     selectByMouse: true

@@ -45,7 +45,7 @@ Rectangle {
 
     Row {
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Theme.spacingM
         visible: box.ready
 
         Label {
@@ -53,7 +53,7 @@ Rectangle {
             text: "Install to"
             textFormat: Text.PlainText
             color: Theme.primaryWhite
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             Accessible.ignored: true
         }
         Dropdown {
@@ -73,7 +73,7 @@ Rectangle {
         objectName: "replicationBar"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: 10
+        anchors.margins: Theme.spacingL
         anchors.verticalCenter: parent.verticalCenter
         visible: box.running
         indeterminate: true

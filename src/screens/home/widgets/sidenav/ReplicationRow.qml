@@ -14,7 +14,7 @@ RowLayout {
         box.redraw()
     }
 
-    spacing: 8
+    spacing: Theme.spacingM
 
     Rectangle {
         Layout.preferredWidth: Math.min(sourceLabel.implicitWidth + 16, 140)
@@ -27,13 +27,13 @@ RowLayout {
             id: sourceLabel
             objectName: "replicationSource"
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
+            anchors.leftMargin: Theme.spacingM
+            anchors.rightMargin: Theme.spacingM
             verticalAlignment: Text.AlignVCenter
             text: Store.device.replicationSource
             textFormat: Text.PlainText
             color: Theme.tertiaryBlack
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontCaption
             elide: Text.ElideMiddle
         }
     }

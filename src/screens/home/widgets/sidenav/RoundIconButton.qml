@@ -15,7 +15,7 @@ RoundButton {
     padding: 0
     contentItem: MaterialIcon {
         name: button.iconName
-        size: 20
+        size: Theme.glyphS
         color: button.iconColor
     }
     background: Rectangle {

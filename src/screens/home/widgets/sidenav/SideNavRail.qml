@@ -27,7 +27,7 @@ Rectangle {
         flat: true
         contentItem: MaterialIcon {
             name: "menu"
-            size: 24
+            size: Theme.glyphL
             color: Theme.primaryWhite
         }
         // The caption beside it is what the button opens.
@@ -47,7 +47,7 @@ Rectangle {
         text: rail.caption
         textFormat: Text.PlainText
         color: Theme.primaryWhite
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         Accessible.ignored: true
     }
 }

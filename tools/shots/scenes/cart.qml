@@ -1,0 +1,4 @@
+import Corvane
+
+// The cart screen with a few entries.
+CartScene {}
