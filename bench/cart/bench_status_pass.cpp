@@ -1,5 +1,6 @@
 // The status pass over catalogues of growing size: its time should grow with
 // the catalogue, not with its square (device lists grow with it here too).
+#include "BenchStats.h"
 #include "CartFixture.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 using namespace corvane;
+using corvane::bench::median;
 
 namespace {
 
@@ -97,12 +99,6 @@ BENCHMARK(BM_StatusPass)
 BENCHMARK(BM_StatusPassDoublingRatio)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // bench/run.sh: an "_installed" message of 50 names, from the device to the
 // store's notification, into catalogues of 2,000 and 4,000 entries in turns.
