@@ -6,9 +6,7 @@
 #include "LocalHttpServer.h"
 #include "MosquittoBroker.h"
 #include "MqttTestClient.h"
-#include "MyApp.h"
 #include "QuickTestSetup.h"
-#include "Singletons.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
@@ -16,7 +14,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -65,11 +62,11 @@ private:
     QStringList m_processingSeen;
 };
 
-class Setup : public QObject
+class Setup : public testing::AppSetup
 {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    void prepare() override
     {
         durations::subscribeSettle = 50ms;
         durations::authenticationWait =
@@ -87,32 +84,27 @@ public slots:
         m_server->routeBody(QStringLiteral("/codec.txt"), "Codec licence text, <b>plain</b>.",
                             "text/plain");
 
+        m_ready = m_broker.start();
+        ContainerService::setBrokerPort(m_broker.port());
+        m_ready = m_ready && m_observer.connect(m_broker.port()) &&
+                  m_observer.subscribe("/corvane/install", 2);
+        // Each install step takes this long on the device: long enough that
+        // the fresh home screen is up before the queue moves on.
+        m_ready = m_ready && m_simulator.start(m_broker.port(), 800);
+    }
+    Configmodel configuration() const override
+    {
         Configmodel config = testing::shippedConfig();
         config.dataUrl = m_server->url("/data.json");
         config.versionUrl = m_server->url("/version.json");
         config.autoConnect = false;
-        testing::prepareScreens(config);
-
-        bool ready = m_broker.start();
-        ContainerService::setBrokerPort(m_broker.port());
-        ready = ready && m_observer.connect(m_broker.port()) &&
-                m_observer.subscribe("/corvane/install", 2);
-        // Each install step takes this long on the device: long enough that
-        // the fresh home screen is up before the queue moves on.
-        ready = ready && m_simulator.start(m_broker.port(), 800);
-
-        m_app = std::make_unique<MyApp>();
-        m_app->setExitHandler([](int) {});
-        m_driver = std::make_unique<JourneyDriver>(m_app->containerProvider(), &m_observer, ready);
-        m_driver->expose();
-        setQmlApp(m_app.get());
-        setQmlStore(m_app->containerProvider());
+        return config;
     }
-    void qmlEngineAvailable(QQmlEngine *engine)
+    std::unique_ptr<testing::StoreDriver> makeDriver(ContainerProvider *store) override
     {
-        testing::prepareEngine(engine, m_app->containerProvider());
+        return std::make_unique<JourneyDriver>(store, &m_observer, m_ready);
     }
-    void cleanupTestCase()
+    void tearDown() override
     {
         ContainerService::instance().reset();
         m_simulator.stop();
@@ -123,8 +115,7 @@ private:
     MqttTestClient m_observer;
     DeviceSimulator m_simulator;
     std::unique_ptr<LocalHttpServer> m_server;
-    std::unique_ptr<MyApp> m_app;
-    std::unique_ptr<JourneyDriver> m_driver;
+    bool m_ready = false;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(install_journey, Setup)

@@ -5,7 +5,6 @@
 #include "MosquittoBroker.h"
 #include "MqttTestClient.h"
 #include "QuickTestSetup.h"
-#include "Singletons.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
@@ -13,7 +12,6 @@
 #include "utils/UserEvent.h"
 
 #include <QProcess>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -60,15 +58,12 @@ private:
     int m_userEvents = 0;
 };
 
-class Setup : public QObject
+class Setup : public testing::BareStoreSetup
 {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    void prepare() override
     {
-        Configmodel config;
-        config.dataUrl = QStringLiteral(CORVANE_TEST_DATA_DIR "/catalogue.json");
-        testing::prepareScreens(config);
         durations::authenticationWait = 200ms;
         durations::subscribeSettle = 50ms;
         durations::probeDelay = 100ms;
@@ -88,18 +83,23 @@ public slots:
             if (!m_commands.subscribe(topic))
                 qFatal("cannot subscribe %s", topic);
         }
-
-        m_store = std::make_unique<ContainerProvider>();
-        m_driver = std::make_unique<PanelDriver>(m_store.get(), &m_commands);
+    }
+    Configmodel configuration() const override
+    {
+        Configmodel config;
+        config.dataUrl = QStringLiteral(CORVANE_TEST_DATA_DIR "/catalogue.json");
+        return config;
+    }
+    void storeReady(ContainerProvider *store) override
+    {
+        m_driver = std::make_unique<PanelDriver>(store, &m_commands);
         m_driver->expose();
         userEvent().subscribe([driver = QPointer<PanelDriver>(m_driver.get())] {
             if (driver)
                 driver->countUserEvent();
         });
-        setQmlStore(m_store.get());
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { testing::prepareEngine(engine, m_store.get()); }
-    void cleanupTestCase()
+    void tearDown() override
     {
         ContainerService::instance().reset();
         m_simulator.stop();
@@ -109,7 +109,6 @@ private:
     MosquittoBroker m_broker;
     DeviceSimulator m_simulator;
     MqttTestClient m_commands;
-    std::unique_ptr<ContainerProvider> m_store;
     std::unique_ptr<PanelDriver> m_driver;
 };
 

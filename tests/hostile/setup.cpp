@@ -1,17 +1,15 @@
 // The real window over a hostile catalogue and hostile device state: every
 // name, summary, section, licence and device text carries markup, entities,
 // mnemonics, right-to-left and combining characters, or great length.
-#include "MyApp.h"
 #include "QuickTestSetup.h"
-#include "Singletons.h"
 #include "models/ConfigModel.h"
-#include "providers/ContainerProvider.h"
 
 #include <QFile>
-#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include <memory>
 
 #include <boost/json.hpp>
 
@@ -113,39 +111,33 @@ public:
     }
 };
 
-class Setup : public QObject
+class Setup : public testing::AppSetup
 {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    void prepare() override
     {
-        const QString path = m_dir.filePath(QStringLiteral("catalogue.json"));
-        QFile out(path);
+        m_catalogue = m_dir.filePath(QStringLiteral("catalogue.json"));
+        QFile out(m_catalogue);
         out.open(QIODevice::WriteOnly);
         out.write(hostileCatalogue(hostileTexts()));
         out.close();
-        Configmodel config;
-        config.dataUrl = path;
-        config.versionUrl = QString(); // no update check from here
-        testing::prepareScreens(config);
-
-        m_app = new MyApp(this);
-        m_app->setExitHandler([](int) {});
-        setQmlApp(m_app);
-        setQmlStore(m_app->containerProvider());
-        m_driver = new HostileDriver(m_app->containerProvider(), this);
-        m_driver->expose();
     }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
+    Configmodel configuration() const override
     {
-        testing::prepareEngine(engine, m_app->containerProvider());
+        Configmodel config;
+        config.dataUrl = m_catalogue;
+        config.versionUrl = QString(); // no update check from here
+        return config;
+    }
+    std::unique_ptr<testing::StoreDriver> makeDriver(ContainerProvider *store) override
+    {
+        return std::make_unique<HostileDriver>(store);
     }
 
 private:
     QTemporaryDir m_dir;
-    MyApp *m_app = nullptr;
-    HostileDriver *m_driver = nullptr;
+    QString m_catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(test_hostile_text, Setup)

@@ -1,18 +1,17 @@
 // Screen tests: one store for every test file, the shipped assets, and a small
 // catalogue read from a local file.
-#include "MyApp.h"
 #include "QuickTestSetup.h"
-#include "Singletons.h"
 #include "models/ConfigModel.h"
 
 #include <QAccessible>
 #include <QDate>
 #include <QFile>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
@@ -89,45 +88,39 @@ public:
     }
 };
 
-class Setup : public QObject
+class Setup : public testing::AppSetup
 {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    void prepare() override
     {
         // The catalogue is read from a local path; one entry must stay a new release.
         QFile fixture(QStringLiteral(CORVANE_TEST_DATA_DIR "/catalogue.json"));
         fixture.open(QIODevice::ReadOnly);
         QByteArray text = fixture.readAll();
         text.replace("@RECENT@", QDate::currentDate().addDays(-3).toString(Qt::ISODate).toUtf8());
-        const QString catalogue = m_dir.filePath(QStringLiteral("catalogue.json"));
-        QFile out(catalogue);
+        m_catalogue = m_dir.filePath(QStringLiteral("catalogue.json"));
+        QFile out(m_catalogue);
         out.open(QIODevice::WriteOnly);
         out.write(text);
         out.close();
-
-        Configmodel config;
-        config.dataUrl = catalogue;
-        testing::prepareScreens(config);
-
-        m_app = new MyApp(this);
-        m_app->setExitHandler([](int) {}); // local-mode tests must not end the run
-        m_driver = new HomeDriver(m_app->containerProvider(), this);
-        m_driver->standInForBrowser();
-        m_driver->expose();
-        setQmlApp(m_app);
-        setQmlStore(m_app->containerProvider());
     }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
+    Configmodel configuration() const override
     {
-        testing::prepareEngine(engine, m_app->containerProvider());
+        Configmodel config;
+        config.dataUrl = m_catalogue;
+        return config;
+    }
+    std::unique_ptr<testing::StoreDriver> makeDriver(ContainerProvider *store) override
+    {
+        auto driver = std::make_unique<HomeDriver>(store);
+        driver->standInForBrowser();
+        return driver;
     }
 
 private:
     QTemporaryDir m_dir;
-    MyApp *m_app = nullptr;
-    HomeDriver *m_driver = nullptr;
+    QString m_catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(test_home_screen, Setup)
