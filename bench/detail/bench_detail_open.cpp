@@ -185,7 +185,8 @@ int main(int argc, char **argv)
     store->setNameFilter(QStringLiteral("featured"));
     store->applyFilters();
     fixture.window->requestActivate();
-    QTest::qWaitForWindowActive(fixture.window);
+    if (!QTest::qWaitForWindowActive(fixture.window))
+        std::fprintf(stderr, "the window did not become active\n");
     waitUntil([&] { return featuredCard(fixture) != nullptr; });
     std::fprintf(stderr, "catalogue %d entries, grid shows %d\n", int(store->containers().size()),
                  int(store->displayedContainers().size()));
