@@ -1,5 +1,6 @@
 // The status pass over catalogues of growing size: its time should grow with
 // the catalogue, not with its square (device lists grow with it here too).
+#include "BenchStats.h"
 #include "CartFixture.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 using namespace corvane;
+using corvane::bench::median;
 
 namespace {
 
@@ -40,7 +42,7 @@ void setUp(ContainerProvider &store, int size)
     for (int i = 0; i < size; i += 5)
         CartWorld::entry(store, i).inCart = true;
     // Put in the cart behind the store's back: a pass over every entry takes them in.
-    store.cart().updateContainerStatus();
+    store.cart().cart().updateContainerStatus();
 }
 
 void BM_StatusPass(benchmark::State &state)
@@ -48,7 +50,7 @@ void BM_StatusPass(benchmark::State &state)
     ContainerProvider store;
     setUp(store, int(state.range(0)));
     for (auto _ : state)
-        store.cart().updateContainerStatus();
+        store.cart().cart().updateContainerStatus();
     state.SetComplexityN(state.range(0));
 }
 
@@ -62,7 +64,7 @@ void BM_StatusPassDoublingRatio(benchmark::State &state)
     using Clock = std::chrono::steady_clock;
     auto best = [](ContainerProvider &store, Clock::duration &min) {
         const auto start = Clock::now();
-        store.cart().updateContainerStatus();
+        store.cart().cart().updateContainerStatus();
         min = std::min(min, Clock::now() - start);
     };
     Clock::duration minSmall = Clock::duration::max(), minLarge = Clock::duration::max();
@@ -97,12 +99,6 @@ BENCHMARK(BM_StatusPass)
 BENCHMARK(BM_StatusPassDoublingRatio)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // bench/run.sh: an "_installed" message of 50 names, from the device to the
 // store's notification, into catalogues of 2,000 and 4,000 entries in turns.

@@ -1,6 +1,7 @@
 // Catalogue load and filter chain against generated catalogues of 200, 2,000 and
 // 10,000 entries with real pictures (the shipped ones, cycled). The reference is
 // the bare Base64 + gunzip of the same pictures: loading may cost at most 1.3 times that.
+#include "BenchStats.h"
 #include "models/ContainerModel.h"
 #include "providers/ContainerProvider.h"
 #include "services/ContainerService.h"
@@ -20,6 +21,7 @@
 #include <map>
 
 using namespace corvane;
+using corvane::bench::median;
 namespace json = boost::json;
 
 namespace {
@@ -252,12 +254,6 @@ BENCHMARK(BM_PlainFilters)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterChainSection)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // bench/run.sh: a load of 2,000 entries and the bare decoding of their pictures,
 // in turns, so a busy machine slows both alike.

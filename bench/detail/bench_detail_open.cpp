@@ -2,58 +2,33 @@
 // entry with a picture, a video, a description with links and five recommended
 // entries (each with a picture). Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/dev/bin/bench_detail_open
-#include "MyApp.h"
-#include "Singletons.h"
-#include "home/ContainerImageProvider.h"
-#include "models/ConfigModel.h"
+#include "BenchWindow.h"
 #include "providers/ContainerProvider.h"
-#include "utils/Assets.h"
-#include "utils/IconMap.h"
+#include "utils/Gzip.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <zlib.h>
 
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using namespace corvane;
+using namespace corvane::bench;
 
 namespace {
-
-QByteArray gzip(const QByteArray &data)
-{
-    z_stream s{};
-    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&s, uLong(data.size()))), Qt::Uninitialized);
-    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    s.avail_in = uInt(data.size());
-    s.next_out = reinterpret_cast<Bytef *>(out.data());
-    s.avail_out = uInt(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(int(s.total_out));
-    deflateEnd(&s);
-    return out;
-}
 
 // A picture of the demo catalogue's size (320 × 200), not a flat colour.
 QString picture(int seed)
@@ -127,34 +102,13 @@ QByteArray catalogue()
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
 
-struct Fixture
+struct Fixture : BenchWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<MyApp> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
     QQuickItem *stack = nullptr;
     QQuickItem *grid = nullptr;
 };
 
 Fixture *g_fixture = nullptr;
-
-void waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->update();
-    loop.exec();
-}
-
-void waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // The grid's card of the featured entry: the delegate that carries its name.
 QQuickItem *findCard(QQuickItem *item)
@@ -208,13 +162,7 @@ BENCHMARK(BM_CardTapToDetailFrame)->UseManualTime()->Unit(benchmark::kMillisecon
 // For reference: one frame of the unchanged home screen.
 void BM_FrameOnly(benchmark::State &state)
 {
-    Fixture &f = *g_fixture;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        waitForFrame(f.window);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+    timeUnchangedFrames(state, g_fixture->window);
 }
 BENCHMARK(BM_FrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -224,49 +172,23 @@ int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication qapp(argc, argv);
-    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
     Fixture fixture;
     g_fixture = &fixture;
-
-    const QString path = fixture.dir.filePath(QStringLiteral("catalogue.json"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(catalogue());
-    file.close();
-    Configmodel config = loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
-    config.dataUrl = path;
-    config.isLocal = true; // no update check
-    setAppConfig(config);
-
-    registerIconFonts();
-    fixture.app = std::make_unique<MyApp>();
-    fixture.app->setExitHandler([](int) {});
-    setQmlApp(fixture.app.get());
-    setQmlStore(fixture.app->containerProvider());
-    fixture.engine = std::make_unique<QQmlApplicationEngine>();
-    fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    fixture.engine->addImageProvider(QStringLiteral("container"),
-                                     new ContainerImageProvider(fixture.app->containerProvider()));
-    fixture.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
-    fixture.window = qobject_cast<QQuickWindow *>(fixture.engine->rootObjects().value(0));
-    if (!fixture.window)
+    if (!fixture.start(catalogue(), true))
         return 1;
-    fixture.window->resize(1280, 800);
-    fixture.window->show();
     auto *store = fixture.app->containerProvider();
-    waitUntil([&] { return !store->catalogue().isLoading(); });
     fixture.stack = fixture.window->findChild<QQuickItem *>(QStringLiteral("screens"));
     fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
-    if (!fixture.stack || !fixture.grid || store->catalogue().isLoading())
+    if (!fixture.stack || !fixture.grid)
         return 1;
     // The featured entry first and alone in the grid.
     store->catalogue().displayed().setNameFilter(QStringLiteral("featured"));
     store->catalogue().displayed().applyFilters();
     fixture.window->requestActivate();
-    QTest::qWaitForWindowActive(fixture.window);
+    if (!QTest::qWaitForWindowActive(fixture.window))
+        std::fprintf(stderr, "the window did not become active\n");
     waitUntil([&] { return featuredCard(fixture) != nullptr; });
-    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n",
-                 int(store->catalogue().containers().size()),
+    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n", int(store->catalogue().containers().size()),
                  int(store->catalogue().displayed().entries().size()));
     waitForFrame(fixture.window);
 

@@ -2,28 +2,18 @@
 // device panel open, 2,000 catalogue entries and 50 installed containers.
 // Run offscreen in a private network namespace:
 //   unshare -n -- env QT_QPA_PLATFORM=offscreen build/dev/bin/bench_device_panel
-#include "MyApp.h"
-#include "Singletons.h"
-#include "home/ContainerImageProvider.h"
-#include "models/ConfigModel.h"
+#include "BenchWindow.h"
 #include "providers/ContainerProvider.h"
-#include "utils/Assets.h"
-#include "utils/IconMap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -31,6 +21,7 @@
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using namespace corvane;
+using namespace corvane::bench;
 
 namespace {
 
@@ -74,24 +65,11 @@ QString textArray(const QStringList &names)
         QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
 }
 
-struct Fixture
+struct Fixture : BenchWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<MyApp> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
     QStringList installed;
 };
 Fixture *g_fixture = nullptr;
-
-void waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->update();
-    loop.exec();
-}
 
 // A running list that differs from the last one in one container: one row changes.
 void BM_RunningMessageToFrame(benchmark::State &state)
@@ -145,8 +123,7 @@ void BM_UnchangedMessageToFrame(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        store->device().onMessage(QStringLiteral("/corvane/_version"),
-                                  QStringLiteral("3.0.0-bench"));
+        store->device().onMessage(QStringLiteral("/corvane/_version"), QStringLiteral("3.0.0-bench"));
         waitForFrame(f.window);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
@@ -159,13 +136,7 @@ BENCHMARK(BM_UnchangedMessageToFrame)
 // For reference: one frame of the unchanged window.
 void BM_FrameOnly(benchmark::State &state)
 {
-    Fixture &f = *g_fixture;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        waitForFrame(f.window);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+    timeUnchangedFrames(state, g_fixture->window);
 }
 BENCHMARK(BM_FrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -175,41 +146,12 @@ int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication qapp(argc, argv);
-    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
     Fixture fixture;
     g_fixture = &fixture;
-
-    const QString path = fixture.dir.filePath(QStringLiteral("catalogue.json"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(catalogue());
-    file.close();
-    Configmodel config = loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
-    config.dataUrl = path;
-    setAppConfig(config);
-
-    registerIconFonts();
-    fixture.app = std::make_unique<MyApp>();
-    fixture.app->setExitHandler([](int) {});
-    setQmlApp(fixture.app.get());
-    setQmlStore(fixture.app->containerProvider());
-    fixture.engine = std::make_unique<QQmlApplicationEngine>();
-    fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    fixture.engine->addImageProvider(QStringLiteral("container"),
-                                     new ContainerImageProvider(fixture.app->containerProvider()));
-    fixture.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
-    fixture.window = qobject_cast<QQuickWindow *>(fixture.engine->rootObjects().value(0));
-    if (!fixture.window)
+    if (!fixture.start(catalogue(), false))
         return 1;
-    fixture.window->resize(1280, 800);
-    fixture.window->show();
     ContainerProvider *store = fixture.app->containerProvider();
-    QElapsedTimer loading;
-    loading.start();
-    while (store->catalogue().isLoading() && loading.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (store->catalogue().isLoading() ||
-        int(store->catalogue().containers().size()) != catalogueSize)
+    if (int(store->catalogue().containers().size()) != catalogueSize)
         return 1;
 
     // A connected device with 50 installed containers (half of them in the catalogue).

@@ -1,36 +1,29 @@
 // From a keystroke in the search field to the next frame of the updated grid,
 // with a catalogue of 2,000 entries. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/dev/bench/screens/bench_home_search
-#include "MyApp.h"
-#include "Singletons.h"
-#include "home/ContainerImageProvider.h"
-#include "models/ConfigModel.h"
+#include "BenchStats.h"
+#include "BenchWindow.h"
 #include "providers/ContainerProvider.h"
-#include "utils/Assets.h"
-#include "utils/IconMap.h"
+#include "utils/Gzip.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <valgrind/callgrind.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,23 +33,9 @@
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using namespace corvane;
+using namespace corvane::bench;
 
 namespace {
-
-QByteArray gzip(const QByteArray &data)
-{
-    z_stream s{};
-    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&s, uLong(data.size()))), Qt::Uninitialized);
-    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    s.avail_in = uInt(data.size());
-    s.next_out = reinterpret_cast<Bytef *>(out.data());
-    s.avail_out = uInt(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(int(s.total_out));
-    deflateEnd(&s);
-    return out;
-}
 
 QByteArray catalogue(int entries)
 {
@@ -95,27 +74,13 @@ QByteArray catalogue(int entries)
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
 
-struct Fixture
+struct Fixture : BenchWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<MyApp> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
     QQuickItem *search = nullptr;
     QQuickItem *grid = nullptr;
 };
 
 Fixture *g_fixture = nullptr;
-
-// Runs events until the window has drawn a frame.
-void waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->update();
-    loop.exec();
-}
 
 // Milliseconds from pressing `key` to the first frame drawn after it. The
 // key's own handling may outlast the platform's update timer (the grid lays
@@ -137,12 +102,6 @@ double keystrokeToFrame(QQuickWindow *window, Qt::Key key)
         waitForFrame(window);
     QObject::disconnect(first);
     return double(swapped) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Runs events until the window has drawn no frame for a while (bounded), so
@@ -224,13 +183,7 @@ BENCHMARK(BM_ChainWithGridAttached)
 // For reference: one frame of the unchanged window, as this platform draws it.
 void BM_FrameOnly(benchmark::State &state)
 {
-    Fixture &f = *g_fixture;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        waitForFrame(f.window);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    }
+    timeUnchangedFrames(state, g_fixture->window);
 }
 BENCHMARK(BM_FrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -242,43 +195,14 @@ int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication qapp(argc, argv);
-    Assets::setRoot(QStringLiteral(CORVANE_SOURCE_DIR "/assets"));
     Fixture fixture;
     g_fixture = &fixture;
-
-    const QString path = fixture.dir.filePath(QStringLiteral("catalogue.json"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(catalogue(2000));
-    file.close();
-    Configmodel config = loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
-    config.dataUrl = path;
-    config.isLocal = true; // no update check
-    setAppConfig(config);
-
-    registerIconFonts();
-    fixture.app = std::make_unique<MyApp>();
-    fixture.app->setExitHandler([](int) {});
-    setQmlApp(fixture.app.get());
-    setQmlStore(fixture.app->containerProvider());
-    fixture.engine = std::make_unique<QQmlApplicationEngine>();
-    fixture.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    fixture.engine->addImageProvider(QStringLiteral("container"),
-                                     new ContainerImageProvider(fixture.app->containerProvider()));
-    fixture.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
-    fixture.window = qobject_cast<QQuickWindow *>(fixture.engine->rootObjects().value(0));
-    if (!fixture.window)
+    if (!fixture.start(catalogue(2000), true))
         return 1;
-    fixture.window->resize(1280, 800);
-    fixture.window->show();
     auto *store = fixture.app->containerProvider();
-    QElapsedTimer loading;
-    loading.start();
-    while (store->catalogue().isLoading() && loading.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     fixture.search = fixture.window->findChild<QQuickItem *>(QStringLiteral("searchField"));
     fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
-    if (!fixture.search || !fixture.grid || store->catalogue().isLoading())
+    if (!fixture.search || !fixture.grid)
         return 1;
     store->catalogue().displayed().applyFilters();
     fixture.window->requestActivate();

@@ -6,6 +6,7 @@
 // `--trace` also prints the phases (launcher started, synchronisations, frames,
 // catalogue in the store) to stderr, in milliseconds since process creation.
 #include "MyApp.h"
+#include "ProcessClock.h"
 #include "Startup.h"
 #include "providers/ContainerProvider.h"
 #include "utils/Assets.h"
@@ -17,30 +18,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
-namespace {
-// Milliseconds since this process was created.
-double msSinceProcessStart()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), {});
-    // Field 22 (starttime, clock ticks since boot) comes after the ")" that ends the command name.
-    std::size_t pos = content.rfind(')') + 2;
-    for (int field = 3; field < 22; ++field)
-        pos = content.find(' ', pos) + 1;
-    const double startTicks = std::stod(content.substr(pos));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 -
-           startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-} // namespace
+using corvane::bench::msSinceProcessStart;
 
 int main(int argc, char *argv[])
 {

@@ -1,31 +1,15 @@
 // The reference for the start-up figures: the smallest Qt Quick Controls
 // Material window with one label, started and timed as bench_startup times
 // the launcher (process creation to the first swapped frame).
+#include "ProcessClock.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
-namespace {
-double msSinceProcessStart()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), {});
-    std::size_t pos = content.rfind(')') + 2;
-    for (int field = 3; field < 22; ++field)
-        pos = content.find(' ', pos) + 1;
-    const double startTicks = std::stod(content.substr(pos));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 -
-           startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-} // namespace
+using corvane::bench::msSinceProcessStart;
 
 int main(int argc, char *argv[])
 {

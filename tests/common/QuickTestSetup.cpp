@@ -1,5 +1,6 @@
 #include "QuickTestSetup.h"
 
+#include "MyApp.h"
 #include "Singletons.h"
 #include "home/ContainerImageProvider.h"
 #include "models/ConfigModel.h"
@@ -173,6 +174,7 @@ BareStoreSetup::~BareStoreSetup() = default;
 
 void BareStoreSetup::applicationAvailable()
 {
+    prepare();
     prepareScreens(configuration());
     m_store = std::make_unique<ContainerProvider>();
     setQmlStore(m_store.get());
@@ -186,7 +188,51 @@ void BareStoreSetup::qmlEngineAvailable(QQmlEngine *engine)
 
 void BareStoreSetup::cleanupTestCase()
 {
+    tearDown();
     m_store.reset();
+}
+
+AppSetup::AppSetup(RootLifetime lifetime) : m_lifetime(lifetime) {}
+AppSetup::~AppSetup() = default;
+
+std::unique_ptr<StoreDriver> AppSetup::makeDriver(ContainerProvider *store)
+{
+    return std::make_unique<StoreDriver>(store);
+}
+
+void AppSetup::makeRoot()
+{
+    m_app = std::make_unique<MyApp>();
+    m_app->setExitHandler([](int) {}); // a test of local mode must not end the run
+    setQmlApp(m_app.get());
+    setQmlStore(m_app->containerProvider());
+}
+
+void AppSetup::applicationAvailable()
+{
+    prepare();
+    prepareScreens(configuration());
+    if (m_lifetime == RootLifetime::Shared)
+        makeRoot();
+    m_driver = makeDriver(m_app ? m_app->containerProvider() : nullptr);
+    m_driver->expose();
+}
+
+void AppSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    if (m_lifetime == RootLifetime::PerTestFile) {
+        // The previous file's engine is gone with its window.
+        makeRoot();
+        m_driver->setStore(m_app->containerProvider());
+    }
+    prepareEngine(engine, m_app->containerProvider());
+}
+
+void AppSetup::cleanupTestCase()
+{
+    tearDown();
+    m_driver.reset();
+    m_app.reset();
 }
 
 } // namespace corvane::testing

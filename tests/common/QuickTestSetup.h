@@ -17,6 +17,7 @@ class QQuickItem;
 
 namespace corvane {
 class ContainerProvider;
+class MyApp;
 } // namespace corvane
 
 namespace corvane::testing {
@@ -89,9 +90,13 @@ public:
     ~BareStoreSetup() override;
 
 protected:
+    // Runs first: the servers, the broker and the durations the tests need.
+    virtual void prepare() {}
     virtual Configmodel configuration() const { return {}; }
     // The store is made: a derived set-up adds its driver here.
     virtual void storeReady(ContainerProvider *store) { Q_UNUSED(store); }
+    // After the last test file, before the store goes.
+    virtual void tearDown() {}
 
 public slots:
     void applicationAvailable();
@@ -100,6 +105,42 @@ public slots:
 
 private:
     std::unique_ptr<ContainerProvider> m_store;
+};
+
+// The launcher's root behind `App` (its store behind `Store`), wired as the
+// launcher wires it but never ending the process, and a driver behind
+// `Driver`: for tests of whole screens. Derive to give the launch
+// configuration and the driver.
+class AppSetup : public QObject
+{
+    Q_OBJECT
+public:
+    // Shared: one root for every test file. PerTestFile: a new root for each
+    // file's engine, so that each file starts from a store that heard nothing.
+    enum class RootLifetime { Shared, PerTestFile };
+    explicit AppSetup(RootLifetime lifetime = RootLifetime::Shared);
+    ~AppSetup() override;
+
+protected:
+    // Runs first: the servers, the broker and the durations the tests need.
+    virtual void prepare() {}
+    virtual Configmodel configuration() const { return {}; }
+    // The driver, over `store` (none yet with a root per test file).
+    virtual std::unique_ptr<StoreDriver> makeDriver(ContainerProvider *store);
+    // After the last test file, before the driver and the root go.
+    virtual void tearDown() {}
+
+public slots:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine *engine);
+    void cleanupTestCase();
+
+private:
+    void makeRoot();
+
+    RootLifetime m_lifetime;
+    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<StoreDriver> m_driver;
 };
 
 } // namespace corvane::testing

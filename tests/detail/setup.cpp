@@ -1,13 +1,10 @@
 // Detail screen tests: the shipped assets and a small catalogue read from a
 // local file. Each test file gets a store of its own, so a file that needs a
 // device which reported nothing starts from one.
-#include "MyApp.h"
 #include "QuickTestSetup.h"
-#include "Singletons.h"
 #include "models/ConfigModel.h"
 #include "providers/ContainerProvider.h"
 
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
@@ -33,40 +30,25 @@ public:
     }
 };
 
-class Setup : public QObject
+class Setup : public testing::AppSetup
 {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    Setup() : AppSetup(RootLifetime::PerTestFile) {}
+
+protected:
+    Configmodel configuration() const override
     {
         Configmodel config;
         config.dataUrl = QStringLiteral(CORVANE_TEST_DATA_DIR "/catalogue.json");
-        testing::prepareScreens(config);
-        m_driver = std::make_unique<DetailDriver>(nullptr);
-        m_driver->standInForBrowser();
-        m_driver->expose();
+        return config;
     }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
+    std::unique_ptr<testing::StoreDriver> makeDriver(ContainerProvider *store) override
     {
-        // The previous file's engine is gone with its window.
-        m_app = std::make_unique<MyApp>();
-        m_app->setExitHandler([](int) {});
-        m_driver->setStore(m_app->containerProvider());
-        setQmlApp(m_app.get());
-        setQmlStore(m_app->containerProvider());
-        testing::prepareEngine(engine, m_app->containerProvider());
+        auto driver = std::make_unique<DetailDriver>(store);
+        driver->standInForBrowser();
+        return driver;
     }
-
-    void cleanupTestCase()
-    {
-        m_driver.reset();
-        m_app.reset();
-    }
-
-private:
-    std::unique_ptr<MyApp> m_app;
-    std::unique_ptr<DetailDriver> m_driver;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(test_detail_screen, Setup)

@@ -29,13 +29,6 @@ QStringList namesOf(const InstalledContainersModel &model)
     return names;
 }
 
-QString json(const QStringList &names)
-{
-    return names.isEmpty() ? QStringLiteral("[]")
-                           : QStringLiteral("[\"") + names.join(QStringLiteral("\",\"")) +
-                                 QStringLiteral("\"]");
-}
-
 } // namespace
 
 // The device panel's store parts: the installed rows follow the device in

@@ -14,7 +14,7 @@ class DnsSdResponder
 public:
     struct Device
     {
-        std::string instance;                       // e.g. "Corvane Simulator"
+        std::string instance; // e.g. "Corvane Simulator"
         std::string host = "corvane-simulator.local";
         std::array<std::uint8_t, 4> address{127, 0, 0, 1};
         std::uint16_t port = 1883;
