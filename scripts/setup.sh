@@ -3,14 +3,17 @@
 # archive (and the npm registry for the icon fonts). Safe to run again: it is
 # quiet and quick when everything is already there.
 #   --device: also what the arm64 and armhf builds and their tests under
-#             emulation need (cross compilers, qemu, the targets' libraries).
+#             emulation need (cross compilers, qemu, the targets' libraries);
+#             --device=arm64 or --device=armhf for one of them.
 set -euo pipefail
 
 device=0
+arches=(arm64 armhf)
 for arg in "$@"; do
   case "$arg" in
     --device) device=1 ;;
-    *) echo "usage: $0 [--device]" >&2; exit 2 ;;
+    --device=arm64 | --device=armhf) device=1 arches=("${arg#--device=}") ;;
+    *) echo "usage: $0 [--device[=arm64|armhf]]" >&2; exit 2 ;;
   esac
 done
 
@@ -53,7 +56,6 @@ fi
 if [ "$device" -eq 1 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  arches=(arm64 armhf)
   target_packages=(
     libc6-dev qt6-base-dev qt6-declarative-dev libgl-dev libxcb1-dev
     libmosquitto-dev libboost-json1.81-dev libyaml-cpp0.7 zlib1g-dev

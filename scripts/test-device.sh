@@ -151,9 +151,11 @@ launcher_test() {
   # The device's screen: one 800x480 screen on the offscreen platform.
   printf '{ "screens": [ { "name": "device", "x": 0, "y": 0, "width": 800, "height": 480, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }\n' \
     >"$work/screen.json"
+  local expected
+  expected="$(python3 -c 'import json,sys; print(sum("armhf" in e["arch"] for e in json.load(open(sys.argv[1])).values()))' assets/data.json)"
   local started=$SECONDS
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
-    CORVANE_PROBE_SHOT="$work/shot.png" LD_PRELOAD="$PWD/$build/tests/ondevice/corvane_launcher_probe.so" \
+    CORVANE_PROBE_SHOT="$work/shot.png" CORVANE_PROBE_CARDS="$expected" LD_PRELOAD="$PWD/$build/tests/ondevice/libcorvane_launcher_probe.so" \
     "$qemu" -L / "$build/bin/corvane-launcher" >"$work/launcher.log" 2>&1 &
   pid=$!
 
@@ -163,9 +165,7 @@ launcher_test() {
     fail "the launcher did not subscribe to /corvane/_arch: $(tail -20 "$work/broker.log")"
   grep -qE "New client connected from 127\.0\.0\.1:[0-9]+ " "$work/broker.log" || fail "no client came from 127.0.0.1"
 
-  local expected
-  expected="$(python3 -c 'import json,sys; print(sum("armhf" in e["arch"] for e in json.load(open(sys.argv[1])).values()))' assets/data.json)"
-  wait_for "$work/launcher.log" "^probe: " 90 || fail "no frame with cards: $(cat "$work/launcher.log")"
+  wait_for "$work/launcher.log" "^probe: " 90 || fail "no frame with the $expected armhf cards: $(cat "$work/launcher.log")"
   grep -q "^probe: $expected cards, window 800x480, saved " "$work/launcher.log" ||
     fail "expected $expected armhf cards in an 800x480 window: $(grep '^probe: ' "$work/launcher.log")"
   cp "$work/shot.png" "$build/launcher-800x480.png"

@@ -1,6 +1,7 @@
-// Preloaded into the launcher under test. Once the grid has cards and a frame
-// with them was drawn, it saves the window to the PNG named by
-// CORVANE_PROBE_SHOT and writes one line to stderr:
+// Preloaded into the launcher under test. Once the grid shows as many cards as
+// CORVANE_PROBE_CARDS says (any number above 0 when unset) and a frame with them
+// was drawn, it saves the window to the PNG named by CORVANE_PROBE_SHOT and
+// writes one line to stderr:
 //   probe: <cards> cards, window <width>x<height>, saved <file>
 // It reads the window only; input, timers and the store stay the launcher's own.
 #include <QCoreApplication>
@@ -38,14 +39,17 @@ void watch()
     if (file.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     // Polled from the event loop: the window and its grid appear after start-up.
+    bool counted = false;
+    const int wanted = qEnvironmentVariableIntValue("CORVANE_PROBE_CARDS", &counted);
     auto *poll = new QTimer(QCoreApplication::instance());
     poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, wanted, counted] {
         for (QWindow *top : QGuiApplication::topLevelWindows()) {
             auto *window = qobject_cast<QQuickWindow *>(top);
             QQuickItem *grid = window ? findItem(window->contentItem(), "entryGrid") : nullptr;
             const int cards = grid ? grid->property("count").toInt() : 0;
-            if (!grid || !grid->isVisible() || cards == 0 || !window->isExposed())
+            if (!grid || !grid->isVisible() || (counted ? cards != wanted : cards == 0) ||
+                !window->isExposed())
                 continue;
             poll->stop();
             // The next frame drawn holds the cards; grab it on the GUI thread.
