@@ -118,8 +118,8 @@ check_packages() {
 }
 
 # Runs inside the private network namespace: a broker on 127.0.0.1:1883 as on
-# the device, the amd64 simulator reporting armhf (22 of the 32 shipped entries
-# are for it, so the grid shows the filter at work), and the launcher under qemu
+# the device, the amd64 simulator reporting armhf (which not every shipped entry
+# supports, so the grid shows the filter at work), and the launcher under qemu
 # with the user's configuration isLocal and fullScreen on an 800x480 screen.
 launcher_test() {
   local arch=$1 qemu=$2 sim=$3 build=build/device-$1 work pid i
@@ -151,8 +151,16 @@ launcher_test() {
   # The device's screen: one 800x480 screen on the offscreen platform.
   printf '{ "screens": [ { "name": "device", "x": 0, "y": 0, "width": 800, "height": 480, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }\n' \
     >"$work/screen.json"
+  # The grid opens on the first section, "Demos": the cards expected are its
+  # armhf entries (2 of its 4 in the shipped catalogue).
   local expected
-  expected="$(python3 -c 'import json,sys; print(sum("armhf" in e["arch"] for e in json.load(open(sys.argv[1])).values()))' assets/data.json)"
+  expected="$(python3 -c '
+import json, sys
+entries = json.load(open(sys.argv[1])).values()
+demos = [e for e in entries if any(s["name"] == "Demos" for s in e.get("section", []))]
+armhf = [e for e in demos if "armhf" in e["arch"]]
+assert 0 < len(armhf) < len(demos), "the shipped catalogue no longer shows the filter in Demos"
+print(len(armhf))' assets/data.json)" || fail "cannot count the expected cards"
   local started=$SECONDS
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
     CORVANE_PROBE_SHOT="$work/shot.png" CORVANE_PROBE_CARDS="$expected" LD_PRELOAD="$PWD/$build/tests/ondevice/libcorvane_launcher_probe.so" \
@@ -165,7 +173,7 @@ launcher_test() {
     fail "the launcher did not subscribe to /corvane/_arch: $(tail -20 "$work/broker.log")"
   grep -qE "New client connected from 127\.0\.0\.1:[0-9]+ " "$work/broker.log" || fail "no client came from 127.0.0.1"
 
-  wait_for "$work/launcher.log" "^probe: " 90 || fail "no frame with the $expected armhf cards: $(cat "$work/launcher.log")"
+  wait_for "$work/launcher.log" "^probe: [0-9]+ cards, " 90 || fail "no frame with the $expected armhf cards of Demos: $(cat "$work/launcher.log")"
   grep -q "^probe: $expected cards, window 800x480, saved " "$work/launcher.log" ||
     fail "expected $expected armhf cards in an 800x480 window: $(grep '^probe: ' "$work/launcher.log")"
   cp "$work/shot.png" "$build/launcher-800x480.png"

@@ -43,11 +43,16 @@ void watch()
     const int wanted = qEnvironmentVariableIntValue("CORVANE_PROBE_CARDS", &counted);
     auto *poll = new QTimer(QCoreApplication::instance());
     poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, wanted, counted] {
+    auto *last = new int(-1);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, wanted, counted, last] {
         for (QWindow *top : QGuiApplication::topLevelWindows()) {
             auto *window = qobject_cast<QQuickWindow *>(top);
             QQuickItem *grid = window ? findItem(window->contentItem(), "entryGrid") : nullptr;
             const int cards = grid ? grid->property("count").toInt() : 0;
+            if (grid && cards != *last) {
+                *last = cards;
+                std::fprintf(stderr, "probe: the grid has %d cards\n", cards);
+            }
             if (!grid || !grid->isVisible() || (counted ? cards != wanted : cards == 0) ||
                 !window->isExposed())
                 continue;
