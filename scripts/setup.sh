@@ -25,7 +25,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   libmosquitto-dev mosquitto
-  libboost-json1.81-dev libyaml-cpp-dev zlib1g-dev
+  libboost-json1.81-dev libyaml-cpp-dev zlib1g-dev libldns-dev
   libbenchmark-dev clang-format
   clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
