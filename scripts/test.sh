@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler cache hits for any clone of the tree (paths taken relative to it).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-bash scripts/setup.sh
+# --device: also the cross compilers, qemu and the arm64 libraries of the device tests.
+bash scripts/setup.sh --device=arm64
 bash scripts/build.sh
 # Unformatted C++ fails the run like a failing test.
 cmake --build --preset dev --target check-format
@@ -34,6 +35,12 @@ suite dev "$@"
 # install (scripts/test-package.sh). Skipped when ctest was given a selection.
 if [ $# -eq 0 ]; then
   $SUDO unshare -n -- bash -c 'ip link set lo up && bash scripts/test-package.sh'
+fi
+
+# The launcher for the device: the arm64 build and packages, its core tests
+# and the launcher itself under qemu (scripts/test-device.sh; armhf: see README).
+if [ $# -eq 0 ]; then
+  bash scripts/test-device.sh arm64
 fi
 
 # The same suite under the sanitizers: a report ends the test that made it.
