@@ -42,7 +42,7 @@ void setUp(ContainerProvider &store, int size)
     for (int i = 0; i < size; i += 5)
         CartWorld::entry(store, i).inCart = true;
     // Put in the cart behind the store's back: a pass over every entry takes them in.
-    store.cart().cart().updateContainerStatus();
+    store.cart().updateContainerStatus();
 }
 
 void BM_StatusPass(benchmark::State &state)
@@ -50,7 +50,7 @@ void BM_StatusPass(benchmark::State &state)
     ContainerProvider store;
     setUp(store, int(state.range(0)));
     for (auto _ : state)
-        store.cart().cart().updateContainerStatus();
+        store.cart().updateContainerStatus();
     state.SetComplexityN(state.range(0));
 }
 
@@ -64,7 +64,7 @@ void BM_StatusPassDoublingRatio(benchmark::State &state)
     using Clock = std::chrono::steady_clock;
     auto best = [](ContainerProvider &store, Clock::duration &min) {
         const auto start = Clock::now();
-        store.cart().cart().updateContainerStatus();
+        store.cart().updateContainerStatus();
         min = std::min(min, Clock::now() - start);
     };
     Clock::duration minSmall = Clock::duration::max(), minLarge = Clock::duration::max();

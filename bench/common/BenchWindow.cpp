@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -42,7 +41,6 @@ bool BenchWindow::start(const QByteArray &catalogue, bool local)
     setAppConfig(config);
 
     registerIconFonts();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     app = std::make_unique<MyApp>();
     app->setExitHandler([](int) {});
     setQmlApp(app.get());
