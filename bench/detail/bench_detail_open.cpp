@@ -188,7 +188,8 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowActive(fixture.window))
         std::fprintf(stderr, "the window did not become active\n");
     waitUntil([&] { return featuredCard(fixture) != nullptr; });
-    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n", int(store->catalogue().containers().size()),
+    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n",
+                 int(store->catalogue().containers().size()),
                  int(store->catalogue().displayed().entries().size()));
     waitForFrame(fixture.window);
 

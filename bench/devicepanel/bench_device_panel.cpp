@@ -123,7 +123,8 @@ void BM_UnchangedMessageToFrame(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        store->device().onMessage(QStringLiteral("/corvane/_version"), QStringLiteral("3.0.0-bench"));
+        store->device().onMessage(QStringLiteral("/corvane/_version"),
+                                  QStringLiteral("3.0.0-bench"));
         waitForFrame(f.window);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
