@@ -12,7 +12,8 @@ Text {
 
     text: glyph.text
     font.family: glyph.family
-    font.pixelSize: size
+    // Rounded here: a fractional size would otherwise be cut off by compiled bindings.
+    font.pixelSize: Math.round(size)
     renderType: Text.QtRendering
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
