@@ -148,8 +148,8 @@ void Cart::refreshCart()
     }
     m_list.setEntries(cart);
     // What the cart screen shows is worked out from statuses that follow the cart.
-    updateContainerStatus();
-    refreshFacts();
+    if (!statusPass(true))
+        refreshFacts();
     emit notified();
 }
 
@@ -179,9 +179,9 @@ void Cart::deviceStateChanged()
     // A message that leaves everything the pass reads as it was changes no status.
     if (!m_statusPass.inputsChanged(m_catalogue.containers(), deviceLists()))
         return;
-    statusPass(false);
     // The plan also reads the installed list, for dependencies outside the catalogue.
-    refreshFacts();
+    if (!statusPass(false))
+        refreshFacts();
 }
 
 void Cart::adoptCatalogue()
@@ -204,7 +204,7 @@ void Cart::adoptCatalogue()
     }
 }
 
-void Cart::statusPass(bool everyEntry)
+bool Cart::statusPass(bool everyEntry)
 {
     const StatusPass::Outcome outcome =
         m_statusPass.run(m_catalogue.containers(), deviceLists(), everyEntry);
@@ -215,11 +215,12 @@ void Cart::statusPass(bool everyEntry)
     }
     // Nothing changed: no model has anything to tell.
     if (outcome.changed.empty())
-        return;
+        return false;
     if (outcome.everyEntry)
         publishStatusChanges();
     else
         publishStatusChanges(outcome.changed);
+    return true;
 }
 
 void Cart::membershipChanged()

@@ -100,7 +100,8 @@ signals:
 
 private:
     StatusPass::DeviceLists deviceLists() const;
-    void statusPass(bool everyEntry);
+    // True when it told the list models (and so worked the cart's figures out) too.
+    bool statusPass(bool everyEntry);
     void membershipChanged();
     void publishStatusChanges();
     void publishStatusChanges(const std::vector<int> &changed);

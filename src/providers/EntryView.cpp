@@ -48,8 +48,11 @@ void EntryView::readAll()
         m_detail = detail;
         emit detailChanged();
     }
+    if (detail != m_live) {
+        m_live = detail;
+        emit liveChanged();
+    }
     readCard();
-    readLive();
 }
 
 void EntryView::readCard()
