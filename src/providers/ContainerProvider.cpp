@@ -55,7 +55,7 @@ ContainerProvider::~ContainerProvider()
 
 void ContainerProvider::wireDeviceLink()
 {
-    connect(&m_containerService, &ContainerService::messageReceived, &m_device, &Device::onMessage);
+    connect(&m_containerService, &ContainerService::messageReceived, &m_device, &Device::receive);
     connect(&m_containerService, &ContainerService::connectedChanged, &m_device,
             &Device::onConnectionStatusChanged);
     connect(&m_containerService, &ContainerService::connectingChanged, &m_device,

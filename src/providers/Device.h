@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/InstalledContainersModel.h"
+#include "services/DeviceTopics.h"
 #include "utils/AsyncLock.h"
 
 #include <QObject>
@@ -9,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 
@@ -84,6 +87,10 @@ public:
     InstalledContainersModel *installedRows() { return &m_installedRows; }
 
     // ---- what the connection reports (Device_messages.cpp) ----
+    // A message from the link: applied on the next turn of the event loop, state
+    // topics folded to their newest payload.
+    void receive(const QString &topic, const QString &message);
+    // Files one message into its field now.
     void onMessage(const QString &topic, const QString &message);
     void onConnectionStatusChanged(bool value);
     void onConnectingStatusChanged(bool value);
@@ -142,6 +149,17 @@ private:
         return true;
     }
     void syncInstalledRows();
+    void applyPending();
+    void fileText(DeviceTopicId id, const QString &message);
+    void fileTexts(DeviceTopicId id, const QStringList &texts);
+    void fileObject(DeviceTopicId id, const boost::json::object &object);
+
+    struct PendingMessage
+    {
+        QString topic;
+        QString message;
+        bool folds; // a well-formed state message: a newer one of its topic replaces it
+    };
 
     ContainerService &m_service;
     Notices &m_notices;
@@ -170,6 +188,8 @@ private:
     quint64 m_authenticationSequence = 0; // a press cancels the sequences still waiting
     QPointer<QObject> m_tunnelRun;        // at most one run of the tunnels at a time
     bool m_tunnelRequested = false;       // a request that came during the run
+    QList<PendingMessage> m_pending;      // received, not yet applied, in arrival order
+    bool m_applyQueued = false;
 };
 
 } // namespace corvane

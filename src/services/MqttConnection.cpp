@@ -7,6 +7,8 @@
 
 #include <mosquitto.h>
 
+#include <poll.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +30,17 @@ QString errorText(int rc, int err)
     if (rc == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(std::strerror(err));
     return QString::fromUtf8(mosquitto_strerror(rc));
+}
+
+// Packets read per wake-up of the socket at most.
+constexpr int packetsPerRead = 256;
+
+bool hasWaitingBytes(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd entry{fd, POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN);
 }
 
 } // namespace
@@ -262,8 +275,13 @@ void MqttConnection::syncNotifiers()
             m_readNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             m_writeNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
             QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, this, [this] {
-                if (m_mosq)
-                    mosquitto_loop_read(m_mosq, 1);
+                // What has already arrived is read in one go, so that a burst reaches
+                // the store in one turn of the event loop; bounded so the window still draws.
+                for (int packet = 0; packet < packetsPerRead && m_mosq; ++packet) {
+                    if (mosquitto_loop_read(m_mosq, 1) != MOSQ_ERR_SUCCESS ||
+                        !hasWaitingBytes(mosquitto_socket(m_mosq)))
+                        break;
+                }
                 afterLibraryCall();
             });
             QObject::connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, [this] {

@@ -439,6 +439,83 @@ private slots:
         QCOMPARE(notified.count(), 2);
     }
 
+    // What the link delivers in one turn of the event loop: each state topic
+    // takes effect once with its newest well-formed payload, every errors text counts.
+    void burstIsFoldedPerStateTopic()
+    {
+        ContainerProvider store;
+        store.notices().noticeHostReady();
+        ContainerService &link = store.containerService();
+        QSignalSpy installedChanged(&store.device(), &Device::installedContainersChanged);
+        QSignalSpy filed(&store.device(), &Device::messageFiled);
+        QSignalSpy shown(&store.notices(), &Notices::errorsToShow);
+        DebugCapture debug;
+        for (int i = 0; i < 1000; ++i)
+            emit link.messageReceived("/corvane/_installed", QString(R"(["n%1"])").arg(i));
+        emit link.messageReceived("/corvane/_errors", R"(["first"])");
+        emit link.messageReceived("/corvane/_installed", "not a list"); // must not hide n999
+        emit link.messageReceived("/corvane/_authenticate", R"({"authenticated":true})");
+        emit link.messageReceived("/corvane/_authenticate", R"({"authenticated":"yes"})");
+        emit link.messageReceived("/corvane/_errors", R"(["second"])");
+        emit link.messageReceived("/corvane/_online", R"({"online":true})");
+        QCOMPARE(filed.count(), 0); // nothing before the next turn
+
+        QTRY_VERIFY(store.device().online());
+        QCOMPARE(store.device().installedContainers(), QStringList({"n999"}));
+        QCOMPARE(installedChanged.count(), 1);
+        QVERIFY(store.device().authenticated());
+        QCOMPARE(shown.count(), 2);
+        QCOMPARE(shown.at(0).at(0).toStringList(), QStringList({"first"}));
+        QCOMPARE(shown.at(1).at(0).toStringList(), QStringList({"second"}));
+        // installed, authenticate and online once each, the two malformed ones, both errors
+        QCOMPARE(filed.count(), 7);
+        QCOMPARE(debug.lines().filter("Ignored malformed payload").size(), 2);
+    }
+
+    // A message still waiting when the connection drops belongs before the drop.
+    void waitingMessagesComeBeforeTheConnectionReport()
+    {
+        ContainerProvider store;
+        store.device().onConnectionStatusChanged(true);
+        emit store.containerService().messageReceived("/corvane/_authenticate",
+                                                      R"({"authenticated":true})");
+        store.device().onConnectionStatusChanged(false);
+        QVERIFY(!store.device().authenticated());
+        QCoreApplication::processEvents(); // the turn the message was queued for
+        QVERIFY(!store.device().authenticated());
+    }
+
+    // Many messages through a real broker: whatever reads batch them, the last one wins.
+    void burstThroughTheBrokerEndsOnTheNewest()
+    {
+        durations::subscribeSettle = 50ms;
+        durations::probeDelay = std::chrono::hours(1);
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        MqttTestClient device;
+        QVERIFY(device.connect(broker.port()));
+        ContainerProvider store;
+        QSignalSpy shown(&store.notices(), &Notices::errorsToShow);
+        store.notices().noticeHostReady();
+        store.containerService().setBrokerPort(broker.port());
+        store.containerService().connect();
+        QTRY_VERIFY(store.device().connected());
+        QVERIFY(device.publish("/corvane/_online", R"({"online":false})", false));
+        QTRY_COMPARE(store.device().property("online"), QVariant(false));
+        for (int i = 0; i < 1000; ++i) {
+            QVERIFY(device.publish("/corvane/_installed", QString(R"(["n%1"])").arg(i).toUtf8(),
+                                   false));
+            if (i % 100 == 0)
+                QVERIFY(device.publish("/corvane/_errors", QString(R"(["e%1"])").arg(i).toUtf8(),
+                                       false));
+        }
+        QVERIFY(device.publish("/corvane/_online", R"({"online":true})", false));
+        QTRY_VERIFY(store.device().online());
+        QCOMPARE(store.device().installedContainers(), QStringList({"n999"}));
+        QCOMPARE(shown.count(), 10);
+        store.containerService().disconnect();
+    }
+
     void retainedStateReachesEveryField()
     {
         durations::subscribeSettle = 50ms;
@@ -489,7 +566,9 @@ private slots:
         QTRY_COMPARE(store.device().screensAvailable(), QStringList({"left", "right"}));
         QTRY_COMPARE(store.device().screensSettings(), QVariantMap({{"demo", "left"}}));
         QTRY_COMPARE(store.device().replicationSource(), QString("/dev/mmcblk1"));
+        QSignalSpy filed(&store.device(), &Device::messageFiled);
         emit store.containerService().messageReceived("null", "0"); // the probe
+        QTRY_COMPARE(filed.count(), 1);
         QCOMPARE(dialog.count(), 0);
 
         // A live update replaces the field as a whole.
