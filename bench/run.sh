@@ -9,7 +9,7 @@ rounds=${1:-11}
 
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j2 --target bench_startup bench_reference_window bench_memory \
-    bench_home_search bench_catalogue bench_cart >/dev/null
+    bench_home_search bench_catalogue bench_cart bench_device_panel bench_device_burst >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,6 +48,13 @@ done
 "$bin/bench_catalogue" --interleaved "$rounds"
 "$bin/bench_catalogue" --entry-memory
 "$bin/bench_cart" --interleaved 400
+for i in 1 2 3; do
+    QT_QPA_PLATFORM=offscreen "$bin/bench_device_panel" --benchmark_filter='Installed|FrameOnly' \
+        --benchmark_format=csv 2>/dev/null |
+        sed -n 's/^"BM_InstalledMessageToFrame[^,]*",[0-9]*,\([0-9.]*\),.*/installed_message_ms \1/p;
+                s/^"BM_FrameOnly[^,]*",[0-9]*,\([0-9.]*\),.*/panel_frame_ms \1/p'
+done
+QT_QPA_PLATFORM=offscreen "$bin/bench_device_burst" "$rounds" 2>/dev/null
 INNER
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -91,6 +98,10 @@ row("Device message (_installed, 50 names) to notification, 2,000 entries", f"{a
 row("  same, 4,000 entries: doubling ratio", f"{b:.3f} ms", f"{a:.3f} ms (2,000)", f"{b / a:.2f} ×", "≤ 2.2 ×", b / a <= 2.2)
 r, u = med("rows_per_message"), med("rows_unchanged_message")
 row("  rows signalled per message / for an unchanged value", f"{r:.0f} / {u:.0f}", "rows whose status changed / 0", "", "only changed rows", u == 0)
+a, b = med("installed_message_ms"), med("panel_frame_ms")
+row("Device message (_installed, 50 names) to the next frame, window open, 2,000 entries, panel shown", f"{a:.2f} ms", f"{b:.2f} ms (unchanged frame)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
+a = med("burst_ms")
+row("Burst of 1,000 _installed messages, then _online, through a broker: until the window shows it", f"{a:.0f} ms", "1 s (goal)", f"{a / 1000:.2f} ×", "≤ 1 s", a <= 1000)
 a, b = med("catalogue_load_ms"), med("picture_decode_ms")
 row("Catalogue load, 2,000 entries with pictures", f"{a:.1f} ms", f"{b:.1f} ms (Base64 + gunzip)", f"{a / b:.2f} ×", "≤ 0.5 ×", a / b <= 0.5)
 a, b = med("entry_bytes"), med("json_entry_bytes")

@@ -3,15 +3,13 @@
 // Run offscreen in a private network namespace:
 //   unshare -n -- env QT_QPA_PLATFORM=offscreen build/dev/bin/bench_device_panel
 #include "BenchWindow.h"
+#include "PanelCatalogue.h"
 #include "providers/ContainerProvider.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,46 +22,6 @@ using namespace corvane;
 using namespace corvane::bench;
 
 namespace {
-
-constexpr int catalogueSize = 2000;
-constexpr int installedCount = 50;
-
-QString entryName(int i)
-{
-    return QStringLiteral("container-%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-QByteArray catalogue()
-{
-    QJsonObject doc;
-    for (int i = 0; i < catalogueSize; ++i) {
-        doc.insert(entryName(i),
-                   QJsonObject{
-                       {"arch", QJsonArray{"arm64"}},
-                       {"summary", QStringLiteral("Generated entry %1").arg(i)},
-                       {"dependencies.mandatory", QJsonArray{}},
-                       {"dependencies.recommended", QJsonArray{}},
-                       {"categories", QJsonArray{"bench"}},
-                       {"conflicts", QJsonArray{}},
-                       {"capabilities", QJsonArray{}},
-                       {"versions", QJsonArray{"1.0"}},
-                       {"license", "MIT"},
-                       {"section", QJsonArray{QJsonObject{{"name", "Bench"}, {"icon", "apps"}}}},
-                       {"arch.specific",
-                        QJsonObject{{"arm64", QJsonObject{{"public", true},
-                                                          {"size", 1048576},
-                                                          {"versions", QJsonArray{"1.0"}},
-                                                          {"additionalterms", QJsonObject{}}}}}},
-                   });
-    }
-    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
-}
-
-QString textArray(const QStringList &names)
-{
-    return QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
-}
 
 struct Fixture : BenchWindow
 {
@@ -88,6 +46,31 @@ void BM_RunningMessageToFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RunningMessageToFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+// An installed list of 50 names that differs from the last one in its order and
+// one name: the panel's rows and the catalogue's statuses both change.
+void BM_InstalledMessageToFrame(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    ContainerProvider *store = f.app->containerProvider();
+    int turn = 0;
+    for (auto _ : state) {
+        QStringList installed = f.installed;
+        installed.move(0, installedCount - 1);
+        if (turn % 2)
+            installed.replace(0, entryName(1999));
+        QElapsedTimer clock;
+        clock.start();
+        store->device().onMessage(QStringLiteral("/corvane/_installed"), textArray(installed));
+        waitForFrame(f.window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        ++turn;
+    }
+}
+BENCHMARK(BM_InstalledMessageToFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
