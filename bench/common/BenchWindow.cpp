@@ -43,9 +43,8 @@ bool BenchWindow::start(const QByteArray &catalogue, bool local)
     registerIconFonts();
     app = std::make_unique<MyApp>();
     app->setExitHandler([](int) {});
-    setQmlApp(app.get());
-    setQmlStore(app->containerProvider());
     engine = std::make_unique<QQmlApplicationEngine>();
+    provideSingletons(*engine, app->containerProvider(), app.get());
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine->addImageProvider(QStringLiteral("container"),
                              new ContainerImageProvider(app->containerProvider()));

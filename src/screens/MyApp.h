@@ -37,7 +37,7 @@ public:
                    QObject *parent = nullptr);
     ~MyApp() override;
 
-    // The root set with setQmlApp, owned by C++ (Singletons.cpp).
+    // The root given with provideSingletons, owned by C++ (Singletons.cpp).
     static MyApp *create(QQmlEngine *, QJSEngine *);
 
     ContainerProvider *containerProvider() const { return m_containerProvider.get(); }

@@ -12,41 +12,33 @@
 namespace corvane {
 
 namespace {
-QPointer<ContainerProvider> g_store;
-QPointer<MyApp> g_app;
+constexpr char storeProperty[] = "corvaneStore";
+constexpr char appProperty[] = "corvaneApp";
 
-// The engine must not delete what C++ owns when it goes.
-template <typename T> T *keepCppOwned(T *object)
+// What the engine was given, kept C++-owned: the engine must not delete it when it goes.
+template <typename T> T *provided(const QQmlEngine *engine, const char *name)
 {
+    auto *object = qobject_cast<T *>(engine->property(name).value<QObject *>());
     if (object)
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     return object;
 }
 } // namespace
 
-void setQmlStore(ContainerProvider *store)
+void provideSingletons(QQmlEngine &engine, ContainerProvider *store, MyApp *app)
 {
-    g_store = store;
+    engine.setProperty(storeProperty, QVariant::fromValue<QObject *>(store));
+    engine.setProperty(appProperty, QVariant::fromValue<QObject *>(app));
 }
 
-void setQmlApp(MyApp *app)
+ContainerProvider *StoreForeign::create(QQmlEngine *engine, QJSEngine *)
 {
-    g_app = app;
+    return provided<ContainerProvider>(engine, storeProperty);
 }
 
-MyApp *qmlApp()
+MyApp *MyApp::create(QQmlEngine *engine, QJSEngine *)
 {
-    return keepCppOwned(g_app.data());
-}
-
-ContainerProvider *StoreForeign::create(QQmlEngine *, QJSEngine *)
-{
-    return keepCppOwned(g_store.data());
-}
-
-MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
-{
-    return qmlApp();
+    return provided<MyApp>(engine, appProperty);
 }
 
 AppConfigMap *AppConfigMap::create(QQmlEngine *engine, QJSEngine *)

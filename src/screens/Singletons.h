@@ -21,12 +21,11 @@ namespace corvane {
 
 class MyApp;
 
-// Which store and root the singletons `Store` and `App` hand to an engine. Set
-// before the engine first uses them; the objects stay owned by C++, so several
-// engines (as in the screen tests) can share one store.
-void setQmlStore(ContainerProvider *store);
-void setQmlApp(MyApp *app);
-MyApp *qmlApp();
+// Which store and root the singletons `Store` and `App` of `engine` stand for.
+// Given before the engine first uses them; both stay owned by C++, so several
+// engines (as in the screen tests) can share one store. `app` may be null
+// where no screen reads `App`.
+void provideSingletons(QQmlEngine &engine, ContainerProvider *store, MyApp *app);
 
 // The store lives in the core library, which knows nothing of QML: it is
 // declared to the module from here.

@@ -114,10 +114,9 @@ int startLauncher(Launcher &launcher, const QUrl &qml)
         QThreadPool::globalInstance()->start([] { QSslSocket::supportsSsl(); });
     chooseSceneRenderer();
     launcher.root = std::make_unique<MyApp>(std::move(containerService));
-    setQmlApp(launcher.root.get());
-    setQmlStore(launcher.root->containerProvider());
 
     launcher.engine = std::make_unique<QQmlApplicationEngine>();
+    provideSingletons(*launcher.engine, launcher.root->containerProvider(), launcher.root.get());
     launcher.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Entry pictures are decoded once, here, and served to every view.
     launcher.engine->addImageProvider(

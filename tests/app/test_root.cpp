@@ -126,9 +126,8 @@ private slots:
     {
         setAppConfig(Configmodel());
         MyApp app;
-        setQmlApp(&app);
-        setQmlStore(app.containerProvider());
         QQmlApplicationEngine engine;
+        provideSingletons(engine, app.containerProvider(), &app);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/screens/MyApp.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);

@@ -40,7 +40,7 @@ private slots:
         ContainerProvider store(link, discovery, userEvent);
         QCOMPARE(&store.containerService(), &link);
         emit link.messageReceived(QStringLiteral("/corvane/_version"), QStringLiteral("2.1"));
-        QCOMPARE(store.device().deviceVersion(), QString("2.1"));
+        QTRY_COMPARE(store.device().deviceVersion(), QString("2.1")); // applied on the next turn
         emit link.connectedChanged(true);
         QVERIFY(store.device().connected());
         emit discovery.deviceDiscovered({QStringLiteral("lab-1"), QStringLiteral("10.0.0.1")});

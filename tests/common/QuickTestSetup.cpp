@@ -36,8 +36,9 @@ Configmodel shippedConfig()
     return loadConfigFile(Assets::path(QStringLiteral("assets/config.yaml")));
 }
 
-void prepareEngine(QQmlEngine *engine, ContainerProvider *store)
+void prepareEngine(QQmlEngine *engine, ContainerProvider *store, MyApp *app)
 {
+    provideSingletons(*engine, store, app);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine->addImageProvider(QStringLiteral("container"), new ContainerImageProvider(store));
 }
@@ -177,7 +178,6 @@ void BareStoreSetup::applicationAvailable()
     prepare();
     prepareScreens(configuration());
     m_store = std::make_unique<ContainerProvider>();
-    setQmlStore(m_store.get());
     storeReady(m_store.get());
 }
 
@@ -204,8 +204,6 @@ void AppSetup::makeRoot()
 {
     m_app = std::make_unique<MyApp>();
     m_app->setExitHandler([](int) {}); // a test of local mode must not end the run
-    setQmlApp(m_app.get());
-    setQmlStore(m_app->containerProvider());
 }
 
 void AppSetup::applicationAvailable()
@@ -225,7 +223,7 @@ void AppSetup::qmlEngineAvailable(QQmlEngine *engine)
         makeRoot();
         m_driver->setStore(m_app->containerProvider());
     }
-    prepareEngine(engine, m_app->containerProvider());
+    prepareEngine(engine, m_app->containerProvider(), m_app.get());
 }
 
 void AppSetup::cleanupTestCase()

@@ -28,7 +28,7 @@ void prepareScreens(const Configmodel &config);
 // The configuration the product ships.
 Configmodel shippedConfig();
 // The module's import path and the picture provider over `store`.
-void prepareEngine(QQmlEngine *engine, ContainerProvider *store);
+void prepareEngine(QQmlEngine *engine, ContainerProvider *store, MyApp *app = nullptr);
 
 class StoreDriver : public QObject
 {

@@ -32,7 +32,6 @@ public slots:
         m_store->device().onMessage(QStringLiteral("/corvane/_errors"),
                                     QStringLiteral("[\"disk full\",\"disk full\"]"));
         m_store->device().onMessage(QStringLiteral("null"), QStringLiteral("0"));
-        corvane::setQmlStore(m_store.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

@@ -93,7 +93,6 @@ public slots:
         m_driver->expose();
         QObject::connect(&m_store->userEvent(), &UserEvent::raised, m_driver.get(),
                          &PanelDriver::countUserEvent);
-        setQmlStore(m_store.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine) { testing::prepareEngine(engine, m_store.get()); }
     void cleanupTestCase() { m_simulator.stop(); }

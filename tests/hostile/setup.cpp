@@ -131,15 +131,13 @@ public slots:
 
         m_app = new MyApp({}, this);
         m_app->setExitHandler([](int) {});
-        setQmlApp(m_app);
-        setQmlStore(m_app->containerProvider());
         m_driver = new HostileDriver(m_app->containerProvider(), this);
         m_driver->expose();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        testing::prepareEngine(engine, m_app->containerProvider());
+        testing::prepareEngine(engine, m_app->containerProvider(), m_app);
     }
 
 private:

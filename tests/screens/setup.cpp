@@ -115,13 +115,11 @@ public slots:
         m_driver = new HomeDriver(m_app->containerProvider(), this);
         m_driver->standInForBrowser();
         m_driver->expose();
-        setQmlApp(m_app);
-        setQmlStore(m_app->containerProvider());
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        testing::prepareEngine(engine, m_app->containerProvider());
+        testing::prepareEngine(engine, m_app->containerProvider(), m_app);
     }
 
 private:
