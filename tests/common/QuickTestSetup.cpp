@@ -95,16 +95,6 @@ void StoreDriver::setLocal(bool local)
     setAppConfig(config);
 }
 
-QString StoreDriver::outputDir() const
-{
-    return QStringLiteral(CORVANE_BINARY_DIR);
-}
-
-QString StoreDriver::shotPath(const QString &name) const
-{
-    return outputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
 void StoreDriver::standInForBrowser()
 {
     m_browser = true;

@@ -51,9 +51,6 @@ public:
     Q_INVOKABLE void discovered(const QString &name, const QString &address);
     // The launch configuration's local mode, for engines created after the call.
     Q_INVOKABLE void setLocal(bool local);
-    // Where the tests leave their screenshots.
-    Q_INVOKABLE QString outputDir() const;
-    Q_INVOKABLE QString shotPath(const QString &name) const;
     // The shown items of `window` (popups included) that only a GPU renderer
     // draws: shader effects and layers with an effect. The software renderer
     // leaves them out.

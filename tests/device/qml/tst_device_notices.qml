@@ -28,17 +28,10 @@ Item {
             verify(host)
         }
 
-        function shoot(name) {
-            const image = grabImage(root.Window.window.contentItem)
-            image.save(Driver.outputDir() + "/" + name + ".png")
-        }
-
         function test_1_queuedNoticesAppearOnceTheHostExists() {
             tryCompare(host.errorBar, "opened", true)
             compare(host.errorBar.lines, ["disk full"])
             tryCompare(host.unsupportedImageDialog, "opened", true)
-            wait(150)
-            shoot("device-notices-dialog")
             // It closes itself.
             tryCompare(host.unsupportedImageDialog, "opened", false, 3000)
             tryCompare(host.errorBar, "opened", false, 3000)
@@ -48,8 +41,6 @@ Item {
             Driver.message("/corvane/_errors", '["Registry unreachable","Disk almost full","Registry unreachable"]')
             tryCompare(host.errorBar, "opened", true)
             compare(host.errorBar.lines, ["Registry unreachable", "Disk almost full"])
-            wait(100)
-            shoot("device-notices-errorbar")
             const bar = host.errorBar.contentItem
             compare(bar.children.length >= 2, true)
             compare(host.errorBar.background.color, Theme.tertiaryYellow)
@@ -71,8 +62,6 @@ Item {
             compare(host.errorBar.moreText, "… and " + (5000 - shown) + " more")
             verify(host.errorBar.height <= root.Window.window.height)
             compare(host.errorBar.y + host.errorBar.height, root.Window.window.height)
-            wait(100)
-            shoot("device-notices-errorbar-screenful")
             tryCompare(host.errorBar, "opened", false, 3000)
             // A few texts: all of them, no count.
             Driver.message("/corvane/_errors", '["one","two"]')
@@ -101,8 +90,6 @@ Item {
             tryCompare(host.sideNavNotice, "opened", true)
             compare(host.sideNavNotice.text, "demo was removed.")
             compare(host.sideNavNotice.contentItem.color, Theme.noticeGreen)
-            wait(100)
-            shoot("device-notices-sidenav")
             tryCompare(host.sideNavNotice, "opened", false, 3000)
         }
 

@@ -85,8 +85,6 @@ TestCase {
         compare(backdrop.height, win.height)
         compare(Qt.rgba(backdrop.color.r, backdrop.color.g, backdrop.color.b, 1), Theme.secondaryDark)
         fuzzyCompare(backdrop.color.a, 0.75, 0.01)
-        Driver.drawnAgain(win.contentItem)
-        grabImage(win.contentItem).save(Driver.outputDir() + "/device-panel-drawer.png")
 
         // Typed in the drawer...
         mouseClick(panel.userField)

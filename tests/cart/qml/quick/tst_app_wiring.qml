@@ -36,14 +36,10 @@ Item {
             tryCompare(notice, "opened", true)
             compare(notice.text, "Initiated installation of 2 container(s).")
             compare(notice.warning, false)
-            wait(400)
-            grabImage(window.contentItem.parent).save(Driver.shotPath("info-notice"))
 
             Driver.showError("Additional terms not accepted.")
             compare(notice.text, "Additional terms not accepted.")
             compare(notice.warning, true)
-            wait(400)
-            grabImage(window.contentItem.parent).save(Driver.shotPath("error-notice"))
 
             Driver.requestFreshHome()
             tryCompare(stack, "depth", 1)

@@ -89,7 +89,6 @@ Item {
             var text = child(items[0], "termsContent")
             compare(text.textFormat, Text.PlainText)
             verify(text.visible)
-            testCase.grabImage(root.Window.contentItem).save(Driver.shotPath("license-dialog"))
             mouseClick(footerButton("acceptButton"))
             tryCompare(dialog, "visible", false)
             compare(answers.count, 1)
