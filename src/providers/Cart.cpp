@@ -62,11 +62,6 @@ QString Cart::safeArchitectureOf(const QString &name) const
     return {};
 }
 
-QStringList Cart::safeArchVersionsOf(const QString &name) const
-{
-    return versionsOffered(name, m_device.deviceArchitectures());
-}
-
 QStringList Cart::versionsOffered(const QString &name, const QStringList &deviceArchitectures) const
 {
     const QString key = cartNameKey(name);

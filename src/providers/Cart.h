@@ -61,12 +61,10 @@ public:
     // A device message was filed: the statuses follow when it changed what they read.
     void deviceStateChanged();
     QString getSafeArchitecture(const ContainerModel &entry) const;
-    // For screens, by name (the first entry matching): the architecture above and
-    // the versions of the entry's record for it.
+    // For screens, by name (the first entry matching): the architecture above.
     Q_INVOKABLE QString safeArchitectureOf(const QString &name) const;
-    Q_INVOKABLE QStringList safeArchVersionsOf(const QString &name) const;
-    // The same versions for the device architectures given: a binding that
-    // passes the device's list follows it.
+    // The versions of the entry's record for the architecture chosen among the
+    // device architectures given: a binding that passes the device's list follows it.
     Q_INVOKABLE QStringList versionsOffered(const QString &name,
                                             const QStringList &deviceArchitectures) const;
     // The cart screen's version choice; deliberately no notification.

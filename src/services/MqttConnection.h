@@ -43,7 +43,6 @@ public:
     {
         return m_phase == Phase::Resolving || m_phase == Phase::Connecting;
     }
-    bool holdsSubscription(const QString &topic) const { return m_subscriptions.contains(topic); }
     QStringList subscriptions() const { return m_subscriptions; }
 
     // One SUBSCRIBE packet; a topic already held is not sent again. Only while up.
