@@ -2,7 +2,9 @@
 # tools/shots/shoot.sh OUTDIR [BUILD_DIR]
 # Review screenshots of every screen at the device's 800x480, 1280x800 and
 # 1920x1080: home, detail, cart with entries, and the device panel connected
-# to the simulator (its drawer opened where the window only has the rail).
+# to the simulator (its drawer opened where the window only has the rail);
+# and at 1280x800 the keyboard's focus on a card, a strip, a panel field and
+# an installed container's row.
 # Runs in a private network namespace (root, or sudo) with its own broker,
 # so nothing leaves the machine. Compare two runs with shot-diff.
 set -euo pipefail
@@ -28,7 +30,8 @@ for tool in qml-shot panel-shot corvane-device-sim assets/config.yaml; do
 done
 
 work=$(mktemp -d)
-port=18830
+# The launcher's default port: the focus scene of a row authenticates there.
+port=1883
 cleanup() {
   [ -n "${sim_pid:-}" ] && kill "$sim_pid" 2>/dev/null || true
   [ -n "${broker_pid:-}" ] && kill "$broker_pid" 2>/dev/null || true
@@ -61,4 +64,7 @@ for size in 800x480 1280x800 1920x1080; do
   shot "$bin/panel-shot" "$out/panel-$size.png" "$size" --connect 127.0.0.1 --port "$port" --settle 5000
 done
 shot "$bin/panel-shot" "$out/panel-drawer-800x480.png" 800x480 --connect 127.0.0.1 --port "$port" --drawer --settle 5000
+for target in card strip field row; do
+  shot "$bin/qml-shot" "$out/focus-$target-1280x800.png" 1280x800 --settle 5000 --qml "$here/scenes/focus-$target.qml"
+done
 ls "$out"

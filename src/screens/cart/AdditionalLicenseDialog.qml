@@ -26,6 +26,9 @@ Dialog {
     width: Math.min(parent ? parent.width - 64 : 640, 720)
     height: Math.min(parent ? parent.height - 64 : 560, Math.max(260, body.implicitHeight + 170))
     modal: true
+    // The keyboard goes in with it (to its first control), stays in it, and
+    // goes back where it was when it closes.
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: Theme.spacingXxxl
 
@@ -36,25 +39,31 @@ Dialog {
         Accessible.name: "Additional License Terms"
     }
 
-    header: ColumnLayout {
-        spacing: Theme.spacingM
-        Label {
-            Layout.topMargin: Theme.spacingXxxl
-            Layout.leftMargin: Theme.spacingXxxl
-            Layout.rightMargin: Theme.spacingXxxl
-            text: "Additional License Terms"
-            font.bold: true
-            font.pixelSize: Theme.fontHeading
-            color: Theme.primaryWhite
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
+    // Declared from the bottom up: the dialog takes its parts in the reverse
+    // order of their lines, and that order is the Tab order (the terms, then
+    // Dismiss and Accept).
+    footer: RowLayout {
+        spacing: Theme.spacingXl
+        // Not laid out (it is invisible); scrolls the focused terms into view.
+        FocusInView {
+            area: scroll
         }
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.leftMargin: Theme.spacingXxxl
+        Item { Layout.fillWidth: true }
+        FilledButton {
+            objectName: "dismissButton"
+            Layout.bottomMargin: Theme.spacingXxl
+            text: "Dismiss"
+            onClicked: dialog.close()
+        }
+        FilledButton {
+            objectName: "acceptButton"
+            Layout.bottomMargin: Theme.spacingXxl
             Layout.rightMargin: Theme.spacingXxxl
-            implicitHeight: 1
-            color: Theme.primaryWhite
+            text: "Accept"
+            onClicked: {
+                dialog.termsAccepted = true
+                dialog.close()
+            }
         }
     }
 
@@ -83,26 +92,28 @@ Dialog {
         }
     }
 
-    footer: RowLayout {
-        spacing: Theme.spacingXl
-        Item { Layout.fillWidth: true }
-        FilledButton {
-            objectName: "dismissButton"
-            Layout.bottomMargin: Theme.spacingXxl
-            text: "Dismiss"
-            onClicked: dialog.close()
-        }
-        FilledButton {
-            objectName: "acceptButton"
-            Layout.bottomMargin: Theme.spacingXxl
+    header: ColumnLayout {
+        spacing: Theme.spacingM
+        Label {
+            Layout.topMargin: Theme.spacingXxxl
+            Layout.leftMargin: Theme.spacingXxxl
             Layout.rightMargin: Theme.spacingXxxl
-            text: "Accept"
-            onClicked: {
-                dialog.termsAccepted = true
-                dialog.close()
-            }
+            text: "Additional License Terms"
+            font.bold: true
+            font.pixelSize: Theme.fontHeading
+            color: Theme.primaryWhite
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.spacingXxxl
+            Layout.rightMargin: Theme.spacingXxxl
+            implicitHeight: 1
+            color: Theme.primaryWhite
         }
     }
 
+    onOpened: contentItem.parent.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
     onClosed: answered(termsAccepted)
 }

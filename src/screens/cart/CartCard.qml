@@ -29,6 +29,14 @@ Rectangle {
     readonly property alias infoIcon: infoIcon
     readonly property alias warningIcon: warningIcon
     readonly property alias details: details
+    // The cart's Tab order: every card's controls in turn, in cart order.
+    property ListTabbing tabbing
+    readonly property var tabStops: [versionDropdown, infoIcon, detailsDelete, warningIcon, warningDelete]
+        .filter(control => control.visible && control.activeFocusOnTab)
+
+    function tab(control, forward) {
+        return tabbing !== null && tabbing.step(index, control, forward)
+    }
 
     signal versionChosen(string version)
     signal removeRequested()
@@ -82,6 +90,8 @@ Rectangle {
                 colorDropdown: Theme.primaryWhite
                 colorText: Theme.tertiaryBlack
                 onChosen: version => card.versionChosen(version)
+                Keys.onTabPressed: event => event.accepted = card.tab(versionDropdown, true)
+                Keys.onBacktabPressed: event => event.accepted = card.tab(versionDropdown, false)
             }
             CartTipIcon {
                 id: infoIcon
@@ -93,12 +103,17 @@ Rectangle {
                        ? ["This container will require installation of following containers."]
                        : ["This container have no additional dependencies."]
                 chips: card.mandatoryDependencies
+                Keys.onTabPressed: event => event.accepted = card.tab(infoIcon, true)
+                Keys.onBacktabPressed: event => event.accepted = card.tab(infoIcon, false)
             }
             CartDeleteButton {
+                id: detailsDelete
                 objectName: "deleteButton"
                 Layout.alignment: Qt.AlignHCenter
                 entryName: card.name
                 onClicked: card.removeRequested()
+                Keys.onTabPressed: event => event.accepted = card.tab(detailsDelete, true)
+                Keys.onBacktabPressed: event => event.accepted = card.tab(detailsDelete, false)
             }
         }
 
@@ -113,11 +128,16 @@ Rectangle {
                 iconName: "warning"
                 iconColor: Theme.primaryWhite
                 lines: card.warningLines
+                Keys.onTabPressed: event => event.accepted = card.tab(warningIcon, true)
+                Keys.onBacktabPressed: event => event.accepted = card.tab(warningIcon, false)
             }
             CartDeleteButton {
+                id: warningDelete
                 objectName: "deleteButton"
                 entryName: card.name
                 onClicked: card.removeRequested()
+                Keys.onTabPressed: event => event.accepted = card.tab(warningDelete, true)
+                Keys.onBacktabPressed: event => event.accepted = card.tab(warningDelete, false)
             }
         }
     }

@@ -27,6 +27,14 @@ Rectangle {
     readonly property alias versionDropdown: versionDropdown
     readonly property alias warningIcon: warningIcon
     readonly property alias deleteButton: deleteButton
+    // The cart's Tab order: every row's controls in turn, in cart order.
+    property ListTabbing tabbing
+    readonly property var tabStops: [versionDropdown, warningIcon, deleteButton]
+        .filter(control => control.visible && control.activeFocusOnTab)
+
+    function tab(control, forward) {
+        return tabbing !== null && tabbing.step(index, control, forward)
+    }
 
     signal versionChosen(string version)
     signal removeRequested()
@@ -91,6 +99,8 @@ Rectangle {
             colorDropdown: Theme.primaryWhite
             colorText: Theme.tertiaryBlack
             onChosen: version => row.versionChosen(version)
+            Keys.onTabPressed: event => event.accepted = row.tab(versionDropdown, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(versionDropdown, false)
         }
 
         CartTipIcon {
@@ -102,6 +112,8 @@ Rectangle {
             iconColor: Theme.tertiaryYellow
             circleColor: Theme.tertiaryBlack
             lines: row.warningLines
+            Keys.onTabPressed: event => event.accepted = row.tab(warningIcon, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(warningIcon, false)
         }
 
         CartDeleteButton {
@@ -110,6 +122,8 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             entryName: row.name
             onClicked: row.removeRequested()
+            Keys.onTabPressed: event => event.accepted = row.tab(deleteButton, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(deleteButton, false)
         }
     }
 }

@@ -65,6 +65,10 @@ Page {
         logoHeight: screen.dense ? 60 : 100
     }
 
+    FocusInView {
+        area: screen
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: Theme.spacingXxl
@@ -143,7 +147,15 @@ Page {
                 Material.foreground: Theme.primaryBlue
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: screen.goBack()
+                Keys.onEnterPressed: screen.goBack()
                 onClicked: screen.goBack()
+
+                FocusRing {
+                    anchors.fill: goBackButton.background
+                    radius: 2
+                    shown: goBackButton.visualFocus
+                }
             }
 
             // The button keeps its real disabled state; this frame shows the
@@ -173,6 +185,8 @@ Page {
                     enabled: screen.installEnabled
                     Accessible.name: text
                     Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: screen.install()
+                    Keys.onEnterPressed: screen.install()
                     onClicked: screen.install()
 
                     contentItem: Label {
@@ -212,14 +226,20 @@ Page {
     Component {
         id: wideList
         ListView {
+            id: cartList
             objectName: "cartList"
             clip: true
             spacing: Theme.spacingM
             model: Store.cart.list
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            ListTabbing {
+                id: rowTabbing
+                view: cartList
+            }
             delegate: CartRow {
                 width: ListView.view.width
+                tabbing: rowTabbing
                 warningLines: screen.notInstallableLines(isInstalled, isSupported, capabilities)
                 onVersionChosen: version => screen.pickVersion(index, version)
                 onRemoveRequested: Store.cart.removeFromCartByName(name)
@@ -240,6 +260,10 @@ Page {
             model: Store.cart.list
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            ListTabbing {
+                id: cardTabbing
+                view: grid
+            }
             delegate: Item {
                 id: cell
                 required property int index
@@ -251,6 +275,7 @@ Page {
                 required property var mandatoryDependencies
                 required property var capabilities
                 readonly property alias card: card
+                readonly property alias tabStops: card.tabStops
                 width: grid.cellWidth
                 height: grid.cellHeight
                 CartCard {
@@ -272,6 +297,7 @@ Page {
                         return offered.length > 0 ? offered[0] : null
                     }
                     warningLines: screen.notInstallableLines(cell.isInstalled, cell.isSupported, cell.capabilities)
+                    tabbing: cardTabbing
                     onVersionChosen: version => screen.pickVersion(cell.index, version)
                     onRemoveRequested: Store.cart.removeFromCartByName(cell.name)
                 }

@@ -27,6 +27,8 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: tip.spokenText
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     onClicked: pinned = !pinned
 
     onShouldShowChanged: shouldShow ? tip.open() : tip.close()

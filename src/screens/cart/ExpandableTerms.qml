@@ -48,7 +48,15 @@ ColumnLayout {
             Material.foreground: Theme.plainBlack
             Accessible.name: (item.expanded ? "Hide " : "Show ") + item.title
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: item.expanded = !item.expanded
+
+            FocusRing {
+                shown: arrow.visualFocus
+                radius: width / 2
+                border.color: Theme.primaryWhite
+            }
         }
     }
 

@@ -47,6 +47,12 @@ FocusScope {
     Keys.onReturnPressed: open()
     Keys.onEnterPressed: open()
     Keys.onSpacePressed: open()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)) {
+            open()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         id: box

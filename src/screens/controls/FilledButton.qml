@@ -9,6 +9,8 @@ Button {
 
     Accessible.name: text
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Label {
         text: button.text
@@ -25,5 +27,7 @@ Button {
         radius: 4
         color: Theme.primaryBlue
         opacity: button.down ? 0.8 : 1
+        border.width: button.visualFocus ? 2 : 0
+        border.color: Theme.primaryWhite
     }
 }

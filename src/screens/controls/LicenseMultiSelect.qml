@@ -68,6 +68,12 @@ FocusScope {
     Keys.onEnterPressed: open()
     Keys.onSpacePressed: open()
     Keys.onDeletePressed: clear()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)) {
+            open()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -78,27 +78,6 @@ Page {
         onActivated: screen.goBack()
     }
 
-    // Keyboard focus moving through the page scrolls what it reaches into view.
-    Connections {
-        target: screen ? screen.Window.window : null
-        function onActiveFocusItemChanged() {
-            const item = screen ? screen.Window.activeFocusItem : null
-            if (!item || !screen.known)
-                return
-            let p = item
-            while (p && p !== content)
-                p = p.parent
-            if (!p)
-                return
-            const top = item.mapToItem(content, 0, 0).y + content.y
-            const bottom = top + item.height
-            if (top < scroller.contentY)
-                scroller.contentY = Math.max(0, top - 16)
-            else if (bottom > scroller.contentY + scroller.height)
-                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height + 16)
-        }
-    }
-
     Rectangle {
         id: contentBox
         objectName: "contentBox"
@@ -118,6 +97,12 @@ Page {
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AlwaysOn
                 Material.foreground: Theme.primaryWhite
+            }
+
+            // Keyboard focus moving through the page scrolls what it reaches into view.
+            FocusInView {
+                area: contentBox
+                margin: 16
             }
 
             Column {
@@ -160,18 +145,8 @@ Page {
                     height: screen.sideBySide ? Math.max(picture.height, facts.implicitHeight)
                                               : picture.height + gap + facts.implicitHeight
 
-                    DetailPicture {
-                        id: picture
-                        objectName: "detailPicture"
-                        // Stacked, the picture leaves room for the facts in a short box.
-                        width: screen.sideBySide ? Math.round(topBlock.width * 0.42)
-                                                 : Math.min(topBlock.width, 560, screen.boxHeight * 0.55 / 0.625)
-                        height: Math.round(width * 0.625)
-                        x: screen.sideBySide ? 0 : (topBlock.width - width) / 2
-                        source: screen.detail.picture ?? ""
-                        video: screen.detail.video ?? ""
-                        onPlayRequested: address => screen.openAddress(address)
-                    }
+                    // Before the picture, so the entry's own buttons come before the
+                    // play button in the Tab order; each is placed by x and y.
                     // showNameDesc
                     DetailFacts {
                         id: facts
@@ -184,6 +159,18 @@ Page {
                         entryName: screen.entryName
                         onGoBackRequested: screen.goBack()
                         onOpenRequested: address => screen.openAddress(address)
+                    }
+                    DetailPicture {
+                        id: picture
+                        objectName: "detailPicture"
+                        // Stacked, the picture leaves room for the facts in a short box.
+                        width: screen.sideBySide ? Math.round(topBlock.width * 0.42)
+                                                 : Math.min(topBlock.width, 560, screen.boxHeight * 0.55 / 0.625)
+                        height: Math.round(width * 0.625)
+                        x: screen.sideBySide ? 0 : (topBlock.width - width) / 2
+                        source: screen.detail.picture ?? ""
+                        video: screen.detail.video ?? ""
+                        onPlayRequested: address => screen.openAddress(address)
                     }
                 }
 

@@ -26,10 +26,15 @@ ListView {
         Material.foreground: Theme.primaryWhite
     }
 
+    ListTabbing {
+        id: cardTabbing
+        view: strip
+    }
+
     delegate: StripCard {
+        tabbing: cardTabbing
         onOpenRequested: name => strip.openRequested(name)
         // Tab into a card scrolls it into view.
         onActiveFocusChanged: if (activeFocus) strip.positionViewAtIndex(index, ListView.Contain)
-        required property int index
     }
 }

@@ -4,7 +4,7 @@ import Corvane
 
 // One card of a strip: the entry named `entryName`, or, when the catalogue lacks
 // it, that name on the placeholder picture with a grey bar that does nothing.
-FocusScope {
+Item {
     id: card
 
     required property string modelData
@@ -16,6 +16,11 @@ FocusScope {
     }
     readonly property bool known: entry.known
     readonly property alias footBar: footBar
+    // The strip's Tab order: each card, then its bar, in list order.
+    property ListTabbing tabbing
+    required property int index
+    readonly property var tabStops: [card, footBar].filter(item => item.activeFocusOnTab)
+    readonly property bool showsFocus: activeFocus || footBar.activeFocus
 
     signal openRequested(string name)
 
@@ -34,6 +39,8 @@ FocusScope {
     Keys.onReturnPressed: open()
     Keys.onEnterPressed: open()
     Keys.onSpacePressed: open()
+    Keys.onTabPressed: event => event.accepted = tabbing !== null && tabbing.step(index, card, true)
+    Keys.onBacktabPressed: event => event.accepted = tabbing !== null && tabbing.step(index, card, false)
 
     Rectangle {
         id: frame
@@ -41,7 +48,7 @@ FocusScope {
         anchors.margins: Theme.spacingXs
         radius: 3
         color: Theme.primaryWhite
-        border.width: card.activeFocus ? 2 : 0
+        border.width: card.showsFocus ? 2 : 0
         border.color: Theme.primaryPink
 
         MouseArea {
@@ -118,6 +125,14 @@ FocusScope {
             anchors.bottom: parent.bottom
             entryName: card.entryName
             entry: card.entry
+            Keys.onTabPressed: event => event.accepted = card.tabbing !== null && card.tabbing.step(card.index, footBar, true)
+            Keys.onBacktabPressed: event => event.accepted = card.tabbing !== null && card.tabbing.step(card.index, footBar, false)
+        }
+
+        // The frame's ring again, over the picture and the bar that cover its edge.
+        FocusRing {
+            shown: card.showsFocus
+            radius: 3
         }
     }
 }

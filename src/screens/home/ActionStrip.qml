@@ -13,6 +13,8 @@ PressableStrip {
     property bool isNewRelease
     // Its card sits in the grid's reuse pool: nothing of it is exposed or pressable.
     property bool hidden: false
+    // Only the strip of the grid's current card takes Tab.
+    property bool tabStop: true
     // Exact name test against the device's list, as the card's overlay may differ.
     readonly property bool installed: Store.device.installedContainers.indexOf(name) >= 0
 
@@ -23,6 +25,7 @@ PressableStrip {
                                     : mode === "installed" ? "Already Installed"
                                     : mode === "remove" ? "Remove from cart" : "Add to Cart"
     actionable: mode === "add" || mode === "remove"
+    activeFocusOnTab: (actionable && tabStop && !hidden) || activeFocus
 
     function press() {
         if (hidden)

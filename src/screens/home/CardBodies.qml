@@ -27,7 +27,8 @@ Item {
             isInstalled: card.isInstalled,
             beingInstalled: card.beingInstalled,
             isNewRelease: card.isNewRelease,
-            focused: card.activeFocus,
+            focused: card.showsFocus,
+            current: card.current,
             // Last, so the picture asked for is already the new one.
             retired: card.retired
         }
@@ -46,6 +47,7 @@ Item {
     function giveBack(body) {
         body.retired = true
         body.focused = false
+        body.current = false
         if (waiting.length >= capacity) {
             body.destroy()
             return

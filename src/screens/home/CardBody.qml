@@ -18,6 +18,8 @@ Item {
     property bool beingInstalled
     property bool isNewRelease
     property bool focused: false
+    // Its card is the grid's current one: the strip is then a stop of the Tab chain.
+    property bool current: false
     // Spare, or its card is out of sight: nothing of it is exposed or pressable.
     property bool retired: true
 
@@ -216,6 +218,13 @@ Item {
             beingInstalled: body.beingInstalled
             isNewRelease: body.isNewRelease
             hidden: body.retired
+            tabStop: body.current
+        }
+
+        // The frame's ring again, over the picture and the strip that cover its edge.
+        FocusRing {
+            shown: body.focused
+            radius: 3
         }
     }
 }

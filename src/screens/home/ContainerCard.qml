@@ -6,7 +6,7 @@ import Corvane
 // status pass changes the card in place. What it draws is a CardBody taken
 // from the grid's spares when the card is made, and handed back when the
 // grid destroys the card.
-FocusScope {
+Item {
     id: card
 
     required property int index
@@ -27,6 +27,12 @@ FocusScope {
     // reach of presses until they show a row again.
     property bool pooled: false
     readonly property bool retired: pooled || index < 0
+    // The grid is one stop of the Tab chain: its current card, then that
+    // card's strip; the arrow keys move the current card (GridView's own).
+    // A card keeps its stop until the focus has left it: Qt keeps it on the
+    // focused item anyway.
+    readonly property bool current: GridView.isCurrentItem
+    readonly property bool showsFocus: activeFocus || (strip !== null && strip.activeFocus)
 
     signal openRequested(string name)
 
@@ -45,7 +51,8 @@ FocusScope {
     onBeingInstalledChanged: if (body) body.beingInstalled = beingInstalled
     onIsNewReleaseChanged: if (body) body.isNewRelease = isNewRelease
     onRetiredChanged: if (body) body.retired = retired
-    onActiveFocusChanged: if (body) body.focused = activeFocus
+    onShowsFocusChanged: if (body) body.focused = showsFocus
+    onCurrentChanged: if (body) body.current = current
     onWidthChanged: if (body) body.width = width
     onHeightChanged: if (body) body.height = height
 
@@ -57,7 +64,7 @@ FocusScope {
         function onOpenRequested() { card.openRequested(card.name) }
     }
 
-    activeFocusOnTab: true
+    activeFocusOnTab: current || activeFocus
     Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.description: summary

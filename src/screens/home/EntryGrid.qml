@@ -32,6 +32,9 @@ Item {
         color: Theme.secondaryDark
     }
 
+    // Tab back into the grid reaches its current card wherever it was scrolled.
+    FocusInView {}
+
     CardBodies {
         id: spareBodies
         objectName: "spareCardBodies"

@@ -53,8 +53,15 @@ LogoToolBar {
         Accessible.name: ToolTip.text
         Accessible.description: header.badgeCount + " in cart"
         Accessible.onPressAction: header.cartRequested()
+        Keys.onReturnPressed: header.cartRequested()
+        Keys.onEnterPressed: header.cartRequested()
         onClicked: header.cartRequested()
 
+        // Under the badge, which stays readable over it.
+        FocusRing {
+            shown: cartButton.visualFocus
+            radius: width / 2
+        }
         Rectangle {
             id: badge
             objectName: "cartBadge"
@@ -97,6 +104,13 @@ LogoToolBar {
         ToolTip.delay: 400
         Accessible.name: ToolTip.text
         Accessible.onPressAction: header.helpRequested()
+        Keys.onReturnPressed: header.helpRequested()
+        Keys.onEnterPressed: header.helpRequested()
         onClicked: header.helpRequested()
+
+        FocusRing {
+            shown: helpButton.visualFocus
+            radius: width / 2
+        }
     }
 }

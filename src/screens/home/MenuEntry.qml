@@ -61,6 +61,14 @@ ItemDelegate {
             color: entry.highlighted ? Theme.primaryBlue : Theme.secondaryLight
             opacity: entry.highlighted || entry.down ? 1 : entry.hovered || entry.visualFocus ? 0.5 : 0
         }
+        FocusRing {
+            anchors.leftMargin: Theme.spacingS
+            anchors.rightMargin: Theme.spacingS
+            anchors.topMargin: Theme.spacingXxs
+            anchors.bottomMargin: Theme.spacingXxs
+            radius: 6
+            shown: entry.visualFocus
+        }
     }
 
     contentItem: Item {

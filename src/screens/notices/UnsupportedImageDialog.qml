@@ -21,10 +21,15 @@ TimedNotice {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // While it shows, the keyboard is in it: on its link, Tab stays there, Escape closes it.
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: Theme.spacingHuge
     duration: Durations.errorDialogAutoClose
-    onOpened: restartTimer()
+    onOpened: {
+        restartTimer()
+        link.forceActiveFocus(Qt.TabFocusReason)
+    }
     onClosed: stopTimer()
 
     background: Rectangle { color: Theme.errorRed; radius: 4 }
@@ -96,6 +101,15 @@ TimedNotice {
             Accessible.role: Accessible.Link
             Accessible.name: text
             Accessible.onPressAction: dialog.openLink()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: dialog.openLink()
+            Keys.onEnterPressed: dialog.openLink()
+            Keys.onSpacePressed: dialog.openLink()
+            FocusRing {
+                anchors.margins: -4
+                shown: link.activeFocus
+                border.color: Theme.primaryWhite
+            }
             MouseArea {
                 id: linkArea
                 anchors.fill: parent

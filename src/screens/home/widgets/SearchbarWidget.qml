@@ -59,9 +59,17 @@ Rectangle {
         y: bar.pad
         width: bar.width - 2 * bar.pad
 
+        // "Clear All" leads the row and ends the column: it sits in the first
+        // or the last of these, so that Tab meets it where it is seen. Both
+        // lie on the content's origin, so its place does not change with them.
+        Item {
+            id: firstSlot
+        }
+
         Button {
             id: clearAll
             objectName: "clearAllButton"
+            parent: bar.wide ? firstSlot : lastSlot
             text: "Clear All"
             topInset: 0
             bottomInset: 0
@@ -94,11 +102,15 @@ Rectangle {
                     active: enabled && (clearAll.down || clearAll.visualFocus || clearAll.hovered)
                     color: clearAll.Material.rippleColor
                 }
+                FocusRing {
+                    shown: clearAll.visualFocus
+                    radius: 2
+                }
             }
-            KeyNavigation.tab: search
-            KeyNavigation.backtab: availabilitySelect
             Accessible.name: text
             Accessible.onPressAction: bar.clearAllFilters()
+            Keys.onReturnPressed: bar.clearAllFilters()
+            Keys.onEnterPressed: bar.clearAllFilters()
             onClicked: bar.clearAllFilters()
         }
 
@@ -127,8 +139,6 @@ Rectangle {
             color: Theme.tertiaryBlack
             font.pixelSize: Theme.fontBody
             selectByMouse: true
-            KeyNavigation.tab: licenseSelect
-            KeyNavigation.backtab: clearAll
             cursorDelegate: Item {}
             background: Rectangle {
                 radius: 15
@@ -174,8 +184,6 @@ Rectangle {
                 y: 0
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width) : block.width
                 height: bar.fieldHeight
-                KeyNavigation.tab: availabilitySelect
-                KeyNavigation.backtab: search
                 onReported: choice => bar.onLicenseReported(choice)
             }
             LicenseMultiSelect {
@@ -188,10 +196,12 @@ Rectangle {
                 width: bar.wide ? Math.min(bar.selectorWidth, block.width)
                                 : content.width - clearAll.width - bar.gap
                 height: bar.fieldHeight
-                KeyNavigation.tab: clearAll
-                KeyNavigation.backtab: licenseSelect
                 onReported: choice => bar.onAvailabilityReported(choice)
             }
+        }
+
+        Item {
+            id: lastSlot
         }
     }
 }

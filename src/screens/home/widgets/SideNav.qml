@@ -19,8 +19,20 @@ Item {
     // The arrow of an installed container the catalogue lists.
     signal detailRequested(string name)
 
+    // Opened from the keyboard, the drawer takes the focus to its first
+    // control and gives it back to the rail's button, shown, when it closes.
+    property bool drawerByKeyboard: false
     function openDrawer() {
+        drawerByKeyboard = false
         drawer.open()
+    }
+    function openDrawerByKeyboard() {
+        drawerByKeyboard = true
+        drawer.open()
+    }
+    function focusRail() {
+        if (compact)
+            rail.menuButton.forceActiveFocus(drawerByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
 
     implicitWidth: compact ? rail.width : panel.panelWidth
@@ -30,13 +42,15 @@ Item {
         id: rail
         height: parent.height
         visible: sideNav.compact
-        onMenuRequested: sideNav.openDrawer()
+        onMenuRequested: byKeyboard => byKeyboard ? sideNav.openDrawerByKeyboard() : sideNav.openDrawer()
     }
 
     SideNavDrawer {
         id: drawer
         panelWidth: panel.panelWidth
-        onClosed: if (sideNav.compact) rail.menuButton.forceActiveFocus()
+        onOpened: if (sideNav.drawerByKeyboard) panel.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        // Before it goes: the focus it would give back on closing then stays on the button.
+        onAboutToHide: sideNav.focusRail()
     }
 
     DevicePanel {

@@ -68,6 +68,15 @@ RowLayout {
         ToolTip.delay: 400
         Accessible.name: ToolTip.text
         Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: Store.discovery.serviceDiscovery()
+
+        // White: the Material shade is dark, like the box it sits on.
+        FocusRing {
+            shown: refreshButton.visualFocus
+            radius: width / 2
+            border.color: Theme.primaryWhite
+        }
     }
 }

@@ -55,6 +55,12 @@ Page {
         background: Rectangle { color: Theme.secondaryMedium }
     }
 
+    // Down the form and the installed rows, into view as the focus moves;
+    // also in the drawer.
+    FocusInView {
+        area: panel
+    }
+
     Flickable {
         id: scroller
         objectName: "panelScroller"

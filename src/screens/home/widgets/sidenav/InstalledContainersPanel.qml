@@ -38,8 +38,14 @@ Rectangle {
         model: Store.device.installedRows
         ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
+        ListTabbing {
+            id: rowTabbing
+            view: list
+        }
+
         delegate: InstalledRow {
             width: ListView.view.width
+            tabbing: rowTabbing
             onDetailRequested: name => box.detailRequested(name)
         }
     }

@@ -19,9 +19,16 @@ Rectangle {
     readonly property alias startStopButton: startStopButton
     readonly property alias removeButton: removeButton
     readonly property alias arrow: arrow
+    // The list's Tab order: every row's controls in turn, in the device's order.
+    property ListTabbing tabbing
+    readonly property var tabStops: [screenList, startStopButton, removeButton, arrow]
+        .filter(control => control.visible && control.enabled && control.activeFocusOnTab)
 
     signal detailRequested(string name)
 
+    function tab(control, forward) {
+        return tabbing !== null && tabbing.step(index, control, forward)
+    }
     function openDetail() {
         if (!listed)
             return
@@ -58,6 +65,8 @@ Rectangle {
             hint: "Screen"
             values: [""].concat(Store.device.screensAvailable)
             selectedValue: row.screen === undefined ? null : row.screen
+            Keys.onTabPressed: event => event.accepted = row.tab(screenList, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(screenList, false)
             onChosen: value => Store.device.screenChange(row.name, value)
         }
         RoundIconButton {
@@ -67,6 +76,8 @@ Rectangle {
             iconName: row.running ? "stop" : "play_arrow"
             iconColor: row.running ? Theme.tertiaryBlack : Theme.primaryPink
             tip: row.running ? "Stop" : "Start"
+            Keys.onTabPressed: event => event.accepted = row.tab(startStopButton, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(startStopButton, false)
             onClicked: Store.device.startOrStop([row.name], !row.running)
         }
         Item { implicitWidth: Theme.spacingS; visible: !row.locked }
@@ -77,6 +88,8 @@ Rectangle {
             iconName: "delete"
             iconColor: Theme.primaryPink
             tip: "Remove"
+            Keys.onTabPressed: event => event.accepted = row.tab(removeButton, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(removeButton, false)
             onClicked: Store.device.removeContainers([row.name])
         }
         Item { implicitWidth: Theme.spacingS }
@@ -102,7 +115,18 @@ Rectangle {
             Accessible.ignored: !row.listed
             Accessible.name: ToolTip.text
             Accessible.onPressAction: row.openDetail()
+            Keys.onTabPressed: event => event.accepted = row.tab(arrow, true)
+            Keys.onBacktabPressed: event => event.accepted = row.tab(arrow, false)
+            Keys.onReturnPressed: row.openDetail()
+            Keys.onEnterPressed: row.openDetail()
             onClicked: row.openDetail()
+
+            // Black: the row's light grey leaves pink and white too faint.
+            FocusRing {
+                shown: arrow.visualFocus
+                radius: width / 2
+                border.color: Theme.tertiaryBlack
+            }
         }
     }
 

@@ -11,6 +11,8 @@ Button {
     font.capitalization: Font.MixedCase
     Accessible.name: text
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Label {
         text: button.text

@@ -27,7 +27,8 @@ Rectangle {
     color: ready ? Theme.primaryBlue : Theme.secondaryDark
     radius: 4
     border.width: activeFocus ? 2 : 0
-    border.color: Theme.primaryPink
+    // White stands out from the blue and from the dark grey of the other looks.
+    border.color: Theme.primaryWhite
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button

@@ -30,4 +30,6 @@ RoundButton {
     ToolTip.delay: 400
     Accessible.name: tip
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 }

@@ -10,7 +10,8 @@ Rectangle {
     readonly property string caption: "Device Information (click to open)"
     readonly property alias menuButton: menuButton
 
-    signal menuRequested()
+    // byKeyboard: the drawer then takes the keyboard's focus with it.
+    signal menuRequested(bool byKeyboard)
 
     width: 40
     color: Theme.secondaryMedium
@@ -32,8 +33,18 @@ Rectangle {
         }
         // The caption beside it is what the button opens.
         Accessible.name: rail.caption
-        Accessible.onPressAction: rail.menuRequested()
-        onClicked: rail.menuRequested()
+        Accessible.onPressAction: rail.menuRequested(false)
+        Keys.onReturnPressed: rail.menuRequested(true)
+        Keys.onEnterPressed: rail.menuRequested(true)
+        Keys.onSpacePressed: rail.menuRequested(true)
+        onClicked: rail.menuRequested(false)
+
+        // Black: the rail's grey is too light for white or pink.
+        FocusRing {
+            shown: menuButton.visualFocus
+            radius: width / 2
+            border.color: Theme.tertiaryBlack
+        }
     }
 
     Label {
