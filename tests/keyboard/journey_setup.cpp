@@ -63,12 +63,10 @@ public slots:
         m_app->containerProvider()->containerService().setBrokerPort(m_broker.port());
         m_driver = std::make_unique<JourneyDriver>(m_app->containerProvider(), ready);
         m_driver->expose();
-        setQmlApp(m_app.get());
-        setQmlStore(m_app->containerProvider());
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        testing::prepareEngine(engine, m_app->containerProvider());
+        testing::prepareEngine(engine, m_app->containerProvider(), m_app.get());
     }
     void cleanupTestCase() { m_simulator.stop(); }
 
