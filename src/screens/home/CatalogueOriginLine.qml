@@ -14,6 +14,12 @@ Item {
     visible: notice !== ""
     implicitHeight: row.implicitHeight
 
+    TextMetrics {
+        id: metrics
+        font: label.font
+        text: line.notice
+    }
+
     RowLayout {
         id: row
         anchors.left: parent.left
@@ -22,9 +28,13 @@ Item {
         anchors.rightMargin: Theme.spacingXl
         spacing: Theme.spacingM
 
+        // The text as wide as it is, wrapped only when the window is too narrow;
+        // Retry right after it.
         Label {
+            id: label
             objectName: "catalogueOriginText"
-            Layout.fillWidth: true
+            Layout.preferredWidth: Math.min(Math.ceil(metrics.advanceWidth) + 1,
+                                            row.width - retry.implicitWidth - row.spacing)
             text: line.notice
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -50,10 +60,15 @@ Item {
             topPadding: 0
             bottomPadding: 0
             font.pixelSize: Theme.fontCaption
+            font.capitalization: Font.MixedCase // as written, as its accessible name
             Material.foreground: Theme.primaryBlue
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: Store.catalogue.retry()
+        }
+
+        Item {
+            Layout.fillWidth: true
         }
     }
 }
