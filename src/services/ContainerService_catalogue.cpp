@@ -266,26 +266,27 @@ void ContainerService::Run::start(QObject *worker)
         worker->deleteLater();
         return;
     }
+    if (savedFirst) {
+        // Read before the request is made: the saved copy shows as soon as a local
+        // file would, and the web's answer replaces it when it comes.
+        savedLooked = true;
+        if (auto saved = cache.load(address)) {
+            savedHandedOver = true;
+            savedAt = saved->fetchedAt;
+            Load load;
+            load.entries = std::move(saved->entries);
+            load.origin = Origin::Saved;
+            load.savedAt = savedAt;
+            load.early = true;
+            handOver(std::move(load));
+        }
+    }
     auto *network = new QNetworkAccessManager(worker);
     auto *download = new BoundedDownload(network->get(getRequest(url)), limits::catalogueBytes,
                                          durations::downloadStall, worker);
     QObject::connect(
         download, &BoundedDownload::finished, worker,
         [self = shared_from_this(), worker, download] { self->downloaded(worker, download); });
-    if (!savedFirst)
-        return;
-    // Read while the request is under way: the saved copy shows before the web answers.
-    savedLooked = true;
-    if (auto saved = cache.load(address)) {
-        savedHandedOver = true;
-        savedAt = saved->fetchedAt;
-        Load load;
-        load.entries = std::move(saved->entries);
-        load.origin = Origin::Saved;
-        load.savedAt = savedAt;
-        load.early = true;
-        handOver(std::move(load));
-    }
 }
 
 void ContainerService::Run::downloaded(QObject *worker, BoundedDownload *download)
