@@ -80,6 +80,19 @@ public:
         silent.silent = true;
         m_server->route("/data.json", silent);
     }
+    // Licence texts: one whose server never answers, one that never ends.
+    Q_INVOKABLE void serveTerms()
+    {
+        LocalHttpServer::Response silent;
+        silent.silent = true;
+        m_server->route("/silent-terms.txt", silent);
+        LocalHttpServer::Response endless;
+        endless.body = QByteArray(64 * 1024, 'x');
+        endless.endless = true;
+        m_server->route("/endless-terms.txt", endless);
+    }
+    Q_INVOKABLE QString url(const QString &path) const { return m_server->url(path); }
+    Q_INVOKABLE int hits(const QString &path) const { return m_server->hits(path); }
     // How long a download may send nothing; for loads started after the call.
     Q_INVOKABLE void setStallMs(int ms)
     {
