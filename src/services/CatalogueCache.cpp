@@ -159,8 +159,10 @@ bool CatalogueCache::save(const QString &address, const QDateTime &fetchedAt,
 void CatalogueCache::discard(const QString &why) const
 {
     // Replaced by the next catalogue read whole; until then nothing stands in its way.
-    QFile::remove(m_path);
-    debugLine(QStringLiteral("Saved catalogue not used (%1): %2 removed").arg(why, m_path));
+    const bool removed = QFile::remove(m_path);
+    debugLine(QStringLiteral("Saved catalogue not used (%1): %2 %3")
+                  .arg(why, m_path,
+                       removed ? QStringLiteral("removed") : QStringLiteral("cannot be removed")));
 }
 
 std::optional<CatalogueCache::Loaded> CatalogueCache::load(const QString &address) const
