@@ -16,6 +16,12 @@ trap 'rm -rf "$work"' EXIT
 python3 bench/make_catalogue.py build/dev/bin/assets "$work/big" 2000
 python3 bench/make_catalogue.py build/dev/bin/assets "$work/empty" 0
 python3 bench/make_catalogue.py build/dev/bin/assets "$work/few" 20
+# The same 2,000 entries as the copy saved from a web address that does not
+# answer (nothing listens on port 9 in the private network): shown from the cache.
+saved_url=http://127.0.0.1:9/catalogue.json
+cp -r "$work/big" "$work/saved"
+sed -i "s|^dataUrl:.*|dataUrl: $saved_url|" "$work/saved/assets/config.yaml"
+XDG_CACHE_HOME="$work/cache" build/dev/bin/bench_startup --save-catalogue "$work/big/catalogue.json" "$saved_url"
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -26,6 +32,8 @@ $SUDO unshare -n -- bash -s "$rounds" "$work" >"$work/results" <<'INNER'
 set -euo pipefail
 rounds=$1 work=$2 bin=build/dev/bin
 ip link set lo up
+# No copy saved by a launcher run of whoever measures takes part.
+export XDG_CACHE_HOME="$work/no-cache"
 frame() { sed -n 's/first frame: \([0-9]*\) ms.*/\1/p'; }
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     rounds=$1 work=$2 bin=$3
@@ -36,6 +44,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
         echo "start_reference_software $(QT_QUICK_BACKEND=software "$bin/bench_reference_window" 2>/dev/null | frame)"
         echo "start_32 $("$bin/bench_startup" --grid 2>/dev/null | frame)"
         echo "start_2000 $("$bin/bench_startup" --grid "$work/big/assets" 2>/dev/null | frame)"
+        echo "start_2000_saved $(XDG_CACHE_HOME="$work/cache" "$bin/bench_startup" --grid "$work/saved/assets" 2>/dev/null | frame)"
     done
     for i in 1 2 3; do
         "$bin/bench_memory" "$work/big/assets" 2>/dev/null | sed "s/^/memory_big_/"
@@ -79,6 +88,9 @@ a, b = med("start_32"), med("start_reference")
 row("Cold start to the first frame showing the grid, 32 entries", f"{a:.0f} ms", f"{b:.0f} ms (Material window)", f"{a / b:.2f} ×", "≤ 1.3 ×", a / b <= 1.3)
 a = med("start_2000")
 row("Same with 2,000 entries", f"{a:.0f} ms", f"{b:.0f} ms (Material window)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
+a, b = med("start_2000_saved"), med("start_2000")
+row("Cold start to the first frame with cards, 2,000 entries saved from the web", f"{a:.0f} ms", f"{b:.0f} ms (same from a local file)", f"{a / b:.2f} ×", "≤ 1.1 ×", a / b <= 1.1)
+b = med("start_reference")
 a, soft = med("start_32"), med("start_reference_software")
 row("  32 entries against the Material window drawn by the software renderer", f"{a:.0f} ms", f"{soft:.0f} ms (same window, software)", f"{a / soft:.2f} ×", "(information)", True)
 rss = (med("memory_big_rss_kb") - med("memory_empty_rss_kb")) * 1024

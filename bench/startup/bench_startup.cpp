@@ -5,12 +5,17 @@
 // reached the grid. An optional last argument is the asset bundle to use.
 // `--trace` also prints the phases (launcher started, synchronisations, frames,
 // catalogue in the store) to stderr, in milliseconds since process creation.
+// `--save-catalogue DOCUMENT ADDRESS` only keeps DOCUMENT in the cache as the
+// launcher does after downloading it from ADDRESS, for a start with a saved copy.
 #include "MyApp.h"
 #include "ProcessClock.h"
 #include "Startup.h"
 #include "providers/ContainerProvider.h"
+#include "services/CatalogueCache.h"
 #include "utils/Assets.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -18,13 +23,33 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using corvane::bench::msSinceProcessStart;
 
+namespace {
+
+int saveCatalogue(const char *documentPath, const char *address)
+{
+    QFile file(QString::fromLocal8Bit(documentPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray document = file.readAll();
+    return corvane::CatalogueCache().save(
+               QString::fromLocal8Bit(address), QDateTime::currentDateTimeUtc(),
+               std::string_view(document.constData(), std::size_t(document.size())))
+               ? 0
+               : 1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && std::strcmp(argv[1], "--save-catalogue") == 0)
+        return saveCatalogue(argv[2], argv[3]);
     static bool trace = false;
     const auto mark = [](const char *what) {
         if (trace)
@@ -82,7 +107,9 @@ int main(int argc, char *argv[])
     QObject::connect(
         launcher.window, &QQuickWindow::frameSwapped, launcher.window,
         [] {
-            if (!syncedLoaded)
+            // Frames may still come before the exit is taken: the first one counts.
+            static bool printed = false;
+            if (!syncedLoaded || std::exchange(printed, true))
                 return;
             std::printf("first frame: %.0f ms after process start\n", msSinceProcessStart());
             std::fflush(stdout);

@@ -183,8 +183,8 @@ void Cart::adoptCatalogue()
 {
     m_statusPass.catalogueReplaced(m_catalogue.containers());
     updateContainerStatus();
-    // The cart list is a snapshot of the old entries; none of them is in the
-    // cart of the new catalogue, and they are about to go.
+    // The cart list is a snapshot of the old entries. Those the new catalogue
+    // took over in place stay (with its texts); the others are about to go.
     if (!m_list.entries().isEmpty()) {
         QSet<const ContainerModel *> current;
         for (const auto &entry : m_catalogue.containers())
@@ -195,6 +195,7 @@ void Cart::adoptCatalogue()
                 kept.append(entry);
         }
         m_list.setEntries(kept);
+        m_list.refreshAll();
         refreshFacts();
     }
 }

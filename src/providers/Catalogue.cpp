@@ -1,6 +1,6 @@
 #include "providers/Catalogue.h"
 
-#include "services/ContainerService.h"
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -25,16 +25,12 @@ Catalogue::Catalogue(ContainerService &service, QObject *parent)
     connect(&m_displayed, &ContainerFilterModel::notified, this, &Catalogue::notified);
 }
 
-void Catalogue::getContainers()
-{
-    m_service.getAll(
-        this, [this](ContainerService::Catalogue entries) { setCatalogue(std::move(entries)); });
-}
-
-void Catalogue::setCatalogue(Entries entries)
+void Catalogue::setCatalogue(Entries entries, Replacement how)
 {
     // The old entries live until every list has let go of them.
-    Entries previous = std::exchange(m_containers, std::move(entries));
+    Entries previous =
+        how == Replacement::InPlace ? adoptByName(entries) : std::exchange(m_containers, {});
+    m_containers = std::move(entries);
     m_pictures->assign(m_containers);
 
     // The tree only grows.
@@ -50,7 +46,14 @@ void Catalogue::setCatalogue(Entries entries)
     for (const auto &entry : m_containers)
         all.append(entry.get());
     m_all.setEntries(all);
-    m_displayed.setSource(sortByName());
+    if (how == Replacement::InPlace) {
+        m_displayed.replaceSource(sortByName());
+        // The rows that stayed show the new catalogue's texts.
+        m_all.refreshAll();
+        m_displayed.refreshAll();
+    } else {
+        m_displayed.setSource(sortByName());
+    }
     previous.clear();
 
     m_displayed.getFiltersData(m_containers);
@@ -58,6 +61,40 @@ void Catalogue::setCatalogue(Entries entries)
         emit isLoadingChanged();
     emit notified();
     emit containersLoaded();
+}
+
+// Each new entry whose name the shown catalogue has takes the shown entry's
+// object: its catalogue fields become the new ones, its status stays. Returns
+// what is left of the shown catalogue.
+Catalogue::Entries Catalogue::adoptByName(Entries &entries)
+{
+    QHash<QString, std::size_t> shown;
+    shown.reserve(qsizetype(m_containers.size()));
+    for (std::size_t i = 0; i < m_containers.size(); ++i)
+        shown.insert(m_containers[i]->name, i); // (the last of a name; any will do)
+    for (auto &entry : entries) {
+        const auto it = shown.constFind(entry->name);
+        if (it == shown.constEnd() || !m_containers[*it])
+            continue;
+        std::unique_ptr<ContainerModel> kept = std::move(m_containers[*it]);
+        ContainerModel &fresh = *entry;
+        fresh.inCart = kept->inCart;
+        fresh.isInstalled = kept->isInstalled;
+        fresh.selectedVersion = std::move(kept->selectedVersion);
+        fresh.isSupported = kept->isSupported;
+        fresh.statusMessages = std::move(kept->statusMessages);
+        fresh.beingInstalled = kept->beingInstalled;
+        fresh.statusChanged = kept->statusChanged;
+        *kept = std::move(fresh);
+        entry = std::move(kept);
+    }
+    Entries left;
+    for (auto &entry : m_containers) {
+        if (entry)
+            left.push_back(std::move(entry));
+    }
+    m_containers.clear();
+    return left;
 }
 
 // Everything sorted by name (character codes); ties keep catalogue order. Sorted

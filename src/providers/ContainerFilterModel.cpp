@@ -136,16 +136,31 @@ FilterChoices ContainerFilterModel::filterChoices() const
             m_publicFilter,  m_nameFilter,       m_architectures};
 }
 
-void ContainerFilterModel::setSource(const QList<ContainerModel *> &sortedByName)
+void ContainerFilterModel::takeSource(const QList<ContainerModel *> &sortedByName)
 {
     m_sortedByName = sortedByName;
     m_sortedRanks.resize(m_sortedByName.size());
     std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
     m_filterIndex.build(m_sortedByName);
+}
+
+void ContainerFilterModel::setSource(const QList<ContainerModel *> &sortedByName)
+{
+    takeSource(sortedByName);
+    m_filtersRun = false;
     setEntries(m_sortedByName, m_sortedRanks);
 }
 
-void ContainerFilterModel::applyFilters()
+void ContainerFilterModel::replaceSource(const QList<ContainerModel *> &sortedByName)
+{
+    takeSource(sortedByName);
+    if (m_filtersRun)
+        showFiltered();
+    else
+        setEntries(m_sortedByName, m_sortedRanks);
+}
+
+void ContainerFilterModel::showFiltered()
 {
     // The chain runs over the entries already sorted by name; every filter keeps
     // the order, so the result needs no sorting of its own.
@@ -157,6 +172,12 @@ void ContainerFilterModel::applyFilters()
     } else {
         setEntries(filterChain(m_sortedByName));
     }
+}
+
+void ContainerFilterModel::applyFilters()
+{
+    m_filtersRun = true;
+    showFiltered();
     emit notified();
 }
 
@@ -182,6 +203,7 @@ void ContainerFilterModel::clearAllFilters()
     setPublicFilter(false);
     setNameFilter(QString());
     setLicenseFilter(QStringList());
+    m_filtersRun = false;
     setEntries(m_sortedByName, m_sortedRanks);
     emit notified();
 }

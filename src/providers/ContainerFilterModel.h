@@ -53,6 +53,9 @@ public:
 
     // A new catalogue, already sorted by name: shown whole until the filters run.
     void setSource(const QList<ContainerModel *> &sortedByName);
+    // The same in place of the shown catalogue: the filters that ran over it run
+    // over the new one, in one change of the rows.
+    void replaceSource(const QList<ContainerModel *> &sortedByName);
     // Adds the catalogue's architectures and licences to the choices offered.
     void getFiltersData(const Entries &entries);
 
@@ -80,6 +83,9 @@ signals:
     void notified();
 
 private:
+    void takeSource(const QList<ContainerModel *> &sortedByName);
+    void showFiltered();
+
     template <typename T>
     void assign(T &field, const T &value, void (ContainerFilterModel::*changed)())
     {
@@ -101,6 +107,7 @@ private:
     QList<ContainerModel *> m_sortedByName;
     QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
     FilterIndex m_filterIndex;
+    bool m_filtersRun = false; // what is shown is the filters' result, not the whole source
 };
 
 } // namespace corvane

@@ -231,6 +231,12 @@ void ContainerListModel::refreshStatus()
     emit dataChanged(index(0), index(count() - 1), kStatusRoles);
 }
 
+void ContainerListModel::refreshAll()
+{
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0), index(count() - 1));
+}
+
 void ContainerListModel::refreshChanged()
 {
     const int rows = count();

@@ -55,6 +55,8 @@ public:
     void setEntries(const QList<ContainerModel *> &entries, const QList<int> &ranks);
     // The entries' status fields changed: tell the views, rows stay.
     void refreshStatus();
+    // Every field may have changed (a catalogue replaced in place): rows stay.
+    void refreshAll();
     // The same for the entries whose `statusChanged` is set only: one dataChanged
     // per run of such rows.
     void refreshChanged();

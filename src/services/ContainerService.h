@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/CatalogueLoad.h"
 #include "services/MqttConnection.h"
 
 #include <QObject>
@@ -61,18 +62,26 @@ public:
 
     // ---- catalogue and version downloads (ContainerService_catalogue.cpp) ----
     using Catalogue = std::vector<std::unique_ptr<ContainerModel>>;
+    using Origin = CatalogueOrigin;
+    using Load = CatalogueLoad;
     // Fetches the catalogue from `dataUrl` (or its fallbacks) and calls `done` with the
     // entries read, in document order. Never fails: a failure gives what was read so far.
     // `done` is not called when `context` is destroyed first.
     void getAll(QObject *context, std::function<void(Catalogue)> done);
-    // Starts getAll's work now, on a thread of its own; the next getAll for the same
-    // address takes the result over instead of asking again. At start-up the download,
-    // or its failure and the fallback, and the reading run while the window is built.
+    // The same, saying where the catalogue came from. A download that gives no
+    // catalogue falls back to the copy saved from `dataUrl` before the other
+    // fallbacks; one read whole is saved for the next time. With `savedFirst`, the
+    // saved copy is handed over first (`early`) while the download goes on.
+    void loadCatalogue(QObject *context, bool savedFirst, std::function<void(Load)> done);
+    // Starts loadCatalogue's work now, saved copy first; the next load for the same
+    // address takes the result over instead of asking again. At start-up the saved
+    // copy, the download, or its failure and the fallback, and the reading run
+    // while the window is built.
     void prefetchCatalogue();
     // The published build number, or "-1" on any failure.
     void getBuildnumber(QObject *context, std::function<void(QString)> done);
-    // The one HTTP client of the process: the catalogue, the version check and the
-    // licence texts all go through it.
+    // The HTTP client of the GUI thread: the version check and the licence texts
+    // go through it (each catalogue load has its own, on its own thread).
     static QNetworkAccessManager &networkAccess();
     // Reads a catalogue document already decoded to UTF-8. Stops at the first invalid
     // entry; `error` gets the reason ("" when all was read).
@@ -98,8 +107,9 @@ private:
     int m_maxConnectionAttempts = 3;
     bool m_isConnected = false;
 
-    struct Prefetch;
-    std::shared_ptr<Prefetch> m_prefetch;
+    struct Run;
+    std::shared_ptr<Run> startRun(const QString &address, bool savedFirst, const char *name);
+    std::shared_ptr<Run> m_prefetch;
 };
 
 } // namespace corvane

@@ -2,9 +2,12 @@
 
 #include "models/ConfigModel.h"
 #include "models/ContainerModel.h"
+#include "services/BoundedDownload.h"
+#include "services/CatalogueCache.h"
 #include "services/CatalogueReader.h"
 #include "utils/Assets.h"
 #include "utils/DebugLog.h"
+#include "utils/Durations.h"
 #include "utils/Limits.h"
 
 #include <QCoreApplication>
@@ -16,13 +19,13 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <boost/json.hpp>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace json = boost::json;
 
@@ -117,7 +120,7 @@ QNetworkRequest getRequest(const QUrl &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
-    request.setTransferTimeout(0); // no time limit
+    request.setTransferTimeout(0); // BoundedDownload gives up a stalled transfer
     return request;
 }
 
@@ -192,126 +195,245 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
 
 namespace {
 
-using DocumentDone = std::function<void(std::optional<QByteArray> text, QString error)>;
-
-// The catalogue document named by `address` (a web address, or else a local file),
-// handed to `done` on the thread of `context`, which also owns the connections.
-void fetchDocument(QNetworkAccessManager &network, QObject *context, const QString &address,
-                   const DocumentDone &done)
-{
-    const QUrl url(address);
-    if (!url.isValid()) {
-        done(std::nullopt, url.errorString());
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https")) {
-        // Not a web address: the setting names a local file.
-        QString error;
-        auto text = readFile(address, &error);
-        done(std::move(text), error);
-        return;
-    }
-
-    QNetworkReply *reply = network.get(getRequest(url));
-    // Past the limit the download stops: what arrives is no catalogue but a flood.
-    auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, context,
-                     [reply, tooLarge](qint64 received, qint64 total) {
-                         if (*tooLarge || std::max(received, total) <= limits::catalogueBytes)
-                             return;
-                         *tooLarge = true;
-                         reply->abort();
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done, tooLarge] {
-        reply->deleteLater();
-        if (*tooLarge) {
-            done(std::nullopt, QStringLiteral("Failed to download"));
-            return;
-        }
-        const QNetworkReply::NetworkError error = reply->error();
-        if (isTransportFailure(error)) {
-            // No usable answer from the web: the catalogue shipped with the launcher.
-            QString readError;
-            auto text = readFile(Assets::path(QStringLiteral("assets/data.json")), &readError);
-            done(std::move(text), readError);
-            return;
-        }
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            // A redirect chain longer than allowed ends on a 3xx answer: not the catalogue either.
-            if (status.toInt() != 200 || error != QNetworkReply::NoError) {
-                done(std::nullopt, QStringLiteral("Failed to download"));
-                return;
-            }
-            const QByteArray contentType =
-                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            done(bodyAsUtf8(reply->readAll(), contentType), QString());
-            return;
-        }
-        done(std::nullopt, reply->errorString());
-    });
-}
-
-// The fetched document as a catalogue; the text is let go as soon as it is read.
-ContainerService::Catalogue readFetched(std::optional<QByteArray> text, QString *error)
-{
-    if (!text)
-        return {};
-    return ContainerService::parseCatalogue(
-        std::string_view(text->constData(), std::size_t(text->size())), error);
-}
-
 void reportLoadError(const QString &error)
 {
     if (!error.isEmpty())
         debugLine(QStringLiteral("Error getting all containers ") + error);
 }
 
+ContainerService::Catalogue readText(const QByteArray &text, QString *error)
+{
+    return ContainerService::parseCatalogue(
+        std::string_view(text.constData(), std::size_t(text.size())), error);
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https");
+}
+
 } // namespace
 
-// A catalogue read ahead of the getAll that takes it over.
-struct ContainerService::Prefetch
+// One catalogue load, on a thread of its own with its own event loop and HTTP
+// client: the saved copy, the download or its failure and the fallback, and the
+// reading run beside the GUI thread. What it finds is handed over on the GUI
+// thread to whoever takes the load over.
+struct ContainerService::Run : std::enable_shared_from_this<Run>
 {
+    // Set before the thread starts.
     QString address;
-    bool done = false;
-    Catalogue result;
-    std::function<void(Catalogue)> taker;
+    bool savedFirst = false;
+    CatalogueCache cache; // where the cache was when the load began
+
+    // ---- the run's thread ----
+    void start(QObject *worker);
+    void downloaded(QObject *worker, BoundedDownload *download);
+    // The download gave no catalogue: the saved copy, else the shipped one after
+    // a transport failure, else what could be read.
+    void fallBack(QObject *worker, const QString &error, bool transport, Catalogue partial = {});
+    void handOver(Load load);
+    bool savedLooked = false;
+    bool savedHandedOver = false;
+    QDateTime savedAt;
+
+    // ---- the GUI thread ----
+    void offer(Load load);
+    void flush();
+    std::optional<Load> early; // a saved copy not handed to the taker (yet)
+    std::optional<Load> final;
+    bool earlyTaken = false;
+    bool wantsEarly = false;
+    bool holding = false; // nothing is handed over before the taker's call returns
+    std::function<void(Load)> taker;
 };
 
-void ContainerService::prefetchCatalogue()
+void ContainerService::Run::start(QObject *worker)
 {
-    auto prefetch = std::make_shared<Prefetch>();
-    prefetch->address = appConfig().dataUrl;
-    m_prefetch = prefetch;
-    // A thread of its own, with its own event loop and HTTP client: the request,
-    // a failure's fallback and the reading go on while the GUI thread is busy.
+    const QUrl url(address);
+    if (!url.isValid() || !isWebAddress(url)) {
+        // Not a web address: the setting names a local file.
+        QString error = url.isValid() ? QString() : url.errorString();
+        Load load;
+        if (url.isValid()) {
+            if (const auto text = readFile(address, &error)) {
+                load.entries = readText(*text, &error);
+                load.origin = Origin::LocalFile;
+            }
+        }
+        reportLoadError(error);
+        handOver(std::move(load));
+        worker->deleteLater();
+        return;
+    }
+    if (savedFirst) {
+        // Read before the request is made: the saved copy shows as soon as a local
+        // file would, and the web's answer replaces it when it comes.
+        savedLooked = true;
+        if (auto saved = cache.load(address)) {
+            savedHandedOver = true;
+            savedAt = saved->fetchedAt;
+            Load load;
+            load.entries = std::move(saved->entries);
+            load.origin = Origin::Saved;
+            load.savedAt = savedAt;
+            load.early = true;
+            handOver(std::move(load));
+        }
+    }
+    auto *network = new QNetworkAccessManager(worker);
+    auto *download = new BoundedDownload(network->get(getRequest(url)), limits::catalogueBytes,
+                                         durations::downloadStall, worker);
+    QObject::connect(
+        download, &BoundedDownload::finished, worker,
+        [self = shared_from_this(), worker, download] { self->downloaded(worker, download); });
+}
+
+void ContainerService::Run::downloaded(QObject *worker, BoundedDownload *download)
+{
+    download->deleteLater();
+    QNetworkReply *reply = download->reply();
+    if (download->ending() == BoundedDownload::Ending::Stalled) {
+        // As good as a broken connection: the fallbacks of one apply.
+        reportLoadError(BoundedDownload::stalledText(durations::downloadStall));
+        fallBack(worker, {}, true);
+        return;
+    }
+    if (download->ending() == BoundedDownload::Ending::TooLarge) {
+        // What arrives is no catalogue but a flood.
+        fallBack(worker, QStringLiteral("Failed to download"), false);
+        return;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    if (isTransportFailure(error)) {
+        fallBack(worker, {}, true);
+        return;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        fallBack(worker, reply->errorString(), false);
+        return;
+    }
+    // A redirect chain longer than allowed ends on a 3xx answer: not the catalogue either.
+    if (status.toInt() != 200 || error != QNetworkReply::NoError) {
+        fallBack(worker, QStringLiteral("Failed to download"), false);
+        return;
+    }
+    const QByteArray text = bodyAsUtf8(
+        download->takeBody(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    QString readError;
+    Catalogue entries = readText(text, &readError);
+    if (!readError.isEmpty()) {
+        fallBack(worker, readError, false, std::move(entries));
+        return;
+    }
+    // Kept for the next start; once the store has it, nothing is left to do.
+    cache.save(address, QDateTime::currentDateTimeUtc(),
+               std::string_view(text.constData(), std::size_t(text.size())));
+    Load load;
+    load.entries = std::move(entries);
+    load.origin = Origin::Downloaded;
+    handOver(std::move(load));
+    worker->deleteLater();
+}
+
+void ContainerService::Run::fallBack(QObject *worker, const QString &error, bool transport,
+                                     Catalogue partial)
+{
+    reportLoadError(error);
+    worker->deleteLater();
+    Load load;
+    if (savedHandedOver) {
+        load.origin = Origin::Saved;
+        load.savedAt = savedAt;
+        load.keepsEarly = true;
+        handOver(std::move(load));
+        return;
+    }
+    if (!std::exchange(savedLooked, true)) {
+        if (auto saved = cache.load(address)) {
+            load.entries = std::move(saved->entries);
+            load.origin = Origin::Saved;
+            load.savedAt = saved->fetchedAt;
+            handOver(std::move(load));
+            return;
+        }
+    }
+    if (transport) {
+        // No usable answer from the web: the catalogue shipped with the launcher.
+        QString readError;
+        if (const auto text =
+                readFile(Assets::path(QStringLiteral("assets/data.json")), &readError)) {
+            load.entries = readText(*text, &readError);
+            load.origin = Origin::Shipped;
+        }
+        reportLoadError(readError);
+    } else if (!partial.empty()) {
+        // The entries the document gave before the first that did not read.
+        load.entries = std::move(partial);
+        load.origin = Origin::Downloaded;
+        load.partial = true;
+    }
+    handOver(std::move(load));
+}
+
+void ContainerService::Run::handOver(Load load)
+{
+    // The GUI thread outlives any service (a test's may go while the run is under way).
+    auto shared = std::make_shared<Load>(std::move(load));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = shared_from_this(), shared] { self->offer(std::move(*shared)); },
+        Qt::QueuedConnection);
+}
+
+void ContainerService::Run::offer(Load load)
+{
+    if (load.early)
+        early = std::move(load);
+    else
+        final = std::move(load);
+    flush();
+}
+
+void ContainerService::Run::flush()
+{
+    if (holding || !taker)
+        return;
+    if (final) {
+        Load load = std::move(*std::exchange(final, std::nullopt));
+        if (load.keepsEarly && !earlyTaken) {
+            // Nobody has the saved copy yet: it is the outcome itself.
+            load.entries = early ? std::move(early->entries) : Catalogue();
+            load.keepsEarly = false;
+        }
+        early.reset();
+        std::exchange(taker, {})(std::move(load));
+        return;
+    }
+    if (early && wantsEarly && !earlyTaken) {
+        earlyTaken = true;
+        Load load = std::move(*std::exchange(early, std::nullopt));
+        taker(std::move(load)); // stays the taker: the outcome follows
+    }
+}
+
+std::shared_ptr<ContainerService::Run> ContainerService::startRun(const QString &address,
+                                                                  bool savedFirst, const char *name)
+{
+    auto run = std::make_shared<Run>();
+    run->address = address;
+    run->savedFirst = savedFirst;
+    run->cache = CatalogueCache(CatalogueCache::defaultPath());
     auto *thread = new QThread;
-    thread->setObjectName(QStringLiteral("catalogue prefetch"));
+    thread->setObjectName(QString::fromLatin1(name));
     auto *worker = new QObject;
     worker->moveToThread(thread);
-    // Read where it arrived; handed over on the GUI thread, which outlives any
-    // service (a test's may go while the read is under way).
-    const auto read = [worker, prefetch](std::optional<QByteArray> text, QString error) {
-        auto result = std::make_shared<Catalogue>(readFetched(std::move(text), &error));
-        const auto handOver = [prefetch, result, error] {
-            reportLoadError(error);
-            prefetch->done = true;
-            prefetch->result = std::move(*result);
-            if (prefetch->taker)
-                std::exchange(prefetch->taker, {})(std::move(prefetch->result));
-        };
-        QMetaObject::invokeMethod(QCoreApplication::instance(), handOver, Qt::QueuedConnection);
-        worker->deleteLater();
-    };
-    QObject::connect(thread, &QThread::started, worker, [worker, prefetch, read] {
-        auto *network = new QNetworkAccessManager(worker);
-        fetchDocument(*network, worker, prefetch->address, read);
-    });
+    QObject::connect(thread, &QThread::started, worker, [worker, run] { run->start(worker); });
     QObject::connect(worker, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // Downloads have no time limit: one still under way when the window closes is
-    // given up, and the thread ends before the process tears down what it uses.
+    // A download still under way when the window closes is given up, and the
+    // thread ends before the process tears down what it uses.
     if (QCoreApplication *app = QCoreApplication::instance()) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, thread, [thread] {
             thread->quit();
@@ -319,76 +441,80 @@ void ContainerService::prefetchCatalogue()
         });
     }
     thread->start();
+    return run;
+}
+
+void ContainerService::prefetchCatalogue()
+{
+    m_prefetch = startRun(appConfig().dataUrl, true, "catalogue prefetch");
+}
+
+void ContainerService::loadCatalogue(QObject *context, bool savedFirst,
+                                     std::function<void(Load)> done)
+{
+    QPointer<QObject> guard(context);
+    std::shared_ptr<Run> run = std::exchange(m_prefetch, {});
+    if (!run || run->address != appConfig().dataUrl)
+        run = startRun(appConfig().dataUrl, savedFirst, "catalogue load");
+    run->wantsEarly = savedFirst;
+    run->taker = [guard, done](Load load) {
+        if (guard)
+            done(std::move(load));
+    };
+    // As a request of its own would: nothing is handed over before this call returns.
+    run->holding = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [run] {
+            run->holding = false;
+            run->flush();
+        },
+        Qt::QueuedConnection);
 }
 
 void ContainerService::getAll(QObject *context, std::function<void(Catalogue)> done)
 {
-    QPointer<QObject> guard(context);
-    if (auto prefetch = std::exchange(m_prefetch, {});
-        prefetch && prefetch->address == appConfig().dataUrl) {
-        auto deliver = [guard, done](Catalogue entries) {
-            if (guard)
-                done(std::move(entries));
-        };
-        if (!prefetch->done) {
-            prefetch->taker = deliver;
-            return;
-        }
-        // As a request of its own would: never before this call returns.
-        QMetaObject::invokeMethod(
-            this, [prefetch, deliver] { deliver(std::move(prefetch->result)); },
-            Qt::QueuedConnection);
-        return;
-    }
-
-    const auto finish = [guard, done](std::optional<QByteArray> text, QString error) {
-        // Reading the document is most of a load: it runs beside the window's first
-        // frames instead of before them. The result is handed over on this thread.
-        QThreadPool::globalInstance()->start([guard, done, text, error]() mutable {
-            auto result = std::make_shared<Catalogue>(readFetched(std::move(text), &error));
-            // The GUI thread outlives the service; `guard` drops a result nobody waits for.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, done, result, error] {
-                    reportLoadError(error);
-                    if (guard)
-                        done(std::move(*result));
-                },
-                Qt::QueuedConnection);
-        });
-    };
-    fetchDocument(networkAccess(), this, appConfig().dataUrl, finish);
+    loadCatalogue(context, false, [done](Load load) { done(std::move(load.entries)); });
 }
 
 void ContainerService::getBuildnumber(QObject *context, std::function<void(QString)> done)
 {
     QPointer<QObject> guard(context);
-    const auto finish = [guard, done](const std::optional<QString> &build) {
+    const auto finish = [guard, done](const std::optional<QString> &build,
+                                      const QString &why = {}) {
         if (!build)
-            debugLine(QStringLiteral("Failed to get version!"));
+            debugLine(why.isEmpty() ? QStringLiteral("Failed to get version!")
+                                    : QStringLiteral("Failed to get version! ") + why);
         if (guard)
             done(build.value_or(QStringLiteral("-1")));
     };
     const QUrl url(appConfig().versionUrl);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() ||
-        (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https"))) {
+    if (!url.isValid() || !isWebAddress(url)) {
         finish(std::nullopt);
         return;
     }
-    QNetworkReply *reply = networkAccess().get(getRequest(url));
-    QObject::connect(reply, &QNetworkReply::finished, this, [reply, finish] {
-        reply->deleteLater();
+    auto *download = new BoundedDownload(networkAccess().get(getRequest(url)), limits::versionBytes,
+                                         durations::downloadStall, this);
+    QObject::connect(download, &BoundedDownload::finished, this, [download, finish] {
+        download->deleteLater();
+        if (download->ending() == BoundedDownload::Ending::Stalled) {
+            finish(std::nullopt, BoundedDownload::stalledText(durations::downloadStall));
+            return;
+        }
+        QNetworkReply *reply = download->reply();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->error() != QNetworkReply::NoError || status.toInt() != 200) {
+        if (download->ending() != BoundedDownload::Ending::Finished ||
+            reply->error() != QNetworkReply::NoError || status.toInt() != 200) {
             finish(std::nullopt);
             return;
         }
         const QByteArray text = bodyAsUtf8(
-            reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+            download->takeBody(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         boost::system::error_code ec;
-        const json::value document =
-            json::parse(std::string_view(text.constData(), std::size_t(text.size())), ec);
+        json::parse_options options;
+        options.max_depth = limits::jsonDepth;
+        const json::value document = json::parse(
+            std::string_view(text.constData(), std::size_t(text.size())), ec, {}, options);
         const json::string *build = nullptr;
         if (!ec && document.is_object()) {
             if (const auto it = document.get_object().find("build_number");

@@ -25,5 +25,8 @@ inline ms mqttHousekeeping{500}; // keep-alive bookkeeping while connected
 inline ms errorBarVisible{4000}; // the device error bar
 inline ms tunnelLogin{
     30000}; // an ssh of the reverse tunnels that has not returned by then is ended
+// A download (catalogue, version, licence text) during which nothing arrived for
+// this long has failed as if the connection broke. Slow but steady ones go on.
+inline ms downloadStall{15000};
 
 } // namespace corvane::durations

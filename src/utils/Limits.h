@@ -14,6 +14,10 @@ constexpr std::int64_t MiB = 1024 * KiB;
 
 // About three times a 10,000-entry catalogue with its pictures.
 inline std::int64_t catalogueBytes{256 * MiB};
+// The version document is one small object.
+inline std::int64_t versionBytes{64 * KiB};
+// One text of additional licence terms; its address comes from a container's author.
+inline std::int64_t licenseBytes{1 * MiB};
 // The launch configuration is a page of keys.
 inline std::int64_t configBytes{1 * MiB};
 // Device payloads: one word or flag (architecture, version, replication state)...

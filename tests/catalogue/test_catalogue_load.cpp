@@ -57,6 +57,7 @@ class TestCatalogueLoad : public QObject
     LocalHttpServer *m_server = nullptr;
     // Each case its own: a prefetch of one case is never taken over by another.
     std::unique_ptr<ContainerService> m_service;
+    std::unique_ptr<QTemporaryDir> m_cache;
 
     void useUrls(const QString &dataUrl, const QString &versionUrl = {}, bool isLocal = false)
     {
@@ -104,7 +105,13 @@ private slots:
         QVERIFY(shippedCatalogue().size() >= 25);
     }
 
-    void init() { m_service = std::make_unique<ContainerService>(); }
+    void init()
+    {
+        // What one case's downloads save is never another's saved copy.
+        m_cache = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache->path()));
+        m_service = std::make_unique<ContainerService>();
+    }
     void cleanup() { m_service.reset(); }
 
     void download_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -9,30 +10,42 @@ class DebugCapture
 public:
     DebugCapture()
     {
-        s_lines.clear();
+        clear();
         s_previous = qInstallMessageHandler(&DebugCapture::handler);
     }
     ~DebugCapture() { qInstallMessageHandler(s_previous); }
 
-    QStringList lines() const { return s_lines; }
-    int count(const QString &line) const { return int(s_lines.count(line)); }
+    // Lines may come from other threads (a catalogue load runs on its own).
+    QStringList lines() const
+    {
+        const QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+    int count(const QString &line) const { return int(lines().count(line)); }
     bool containsPrefix(const QString &prefix) const
     {
-        for (const QString &l : s_lines)
+        for (const QString &l : lines())
             if (l.startsWith(prefix))
                 return true;
         return false;
     }
-    void clear() { s_lines.clear(); }
+    void clear()
+    {
+        const QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+    }
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type == QtDebugMsg)
+        if (type == QtDebugMsg) {
+            const QMutexLocker lock(&s_mutex);
             s_lines.append(message);
+        }
         if (s_previous)
             s_previous(type, context, message);
     }
+    static inline QMutex s_mutex;
     static inline QStringList s_lines;
     static inline QtMessageHandler s_previous = nullptr;
 };

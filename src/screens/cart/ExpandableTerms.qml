@@ -12,6 +12,7 @@ ColumnLayout {
     required property string address
     property bool expanded: true
     readonly property alias content: license.content
+    readonly property alias loading: license.loading
 
     function fetchLicenseContent() { license.fetchLicenseContent() }
 

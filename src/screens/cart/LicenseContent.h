@@ -5,12 +5,13 @@
 #include <QString>
 #include <qqmlintegration.h>
 
-class QNetworkReply;
-
 namespace corvane {
 
+class BoundedDownload;
+
 // The text of one additional licence document, fetched once by HTTP GET.
-// A failed fetch leaves the text empty and goes to the debug log only.
+// A failed fetch leaves the text empty and goes to the debug log only; a text
+// past the size limit is not taken in, and says so instead.
 class LicenseContent : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     QString address() const { return m_address; }
     void setAddress(const QString &address);
     QString content() const { return m_content; }
-    bool loading() const { return !m_reply.isNull(); }
+    bool loading() const { return !m_download.isNull(); }
 
     Q_INVOKABLE void fetchLicenseContent();
 
@@ -41,7 +42,7 @@ private:
 
     QString m_address;
     QString m_content;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<BoundedDownload> m_download;
 };
 
 } // namespace corvane

@@ -79,6 +79,12 @@ Page {
             z: 2 // its drop-down lists open over the grid
         }
 
+        CatalogueOriginLine {
+            objectName: "catalogueOriginLine"
+            Layout.fillWidth: true
+            dense: screen.dense
+        }
+
         // Side bar, grid and device panel side by side; the grid takes 69 % of
         // the window, or what the side bar and the device panel leave.
         Item {
