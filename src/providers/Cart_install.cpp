@@ -46,100 +46,125 @@ bool stillShown(const QPointer<QObject> &context, bool hadContext)
 
 } // namespace
 
-InstallPlan Cart::planInstall() const
+namespace {
+
+// Builds an install plan entry by entry; the first text for a name wins.
+class InstallPlanner
 {
+public:
+    InstallPlanner(const Cart &cart, const Catalogue &catalogue, const QStringList &installed)
+        : m_cart(cart), m_installed(installed.cbegin(), installed.cend())
+    {
+        for (const auto &entry : catalogue.containers())
+            m_byName[cartNameKey(entry->name)].append(entry.get());
+    }
+
     InstallPlan plan;
-    QHash<QString, qsizetype> listed; // name part of each text, loosely -> its step
-    const auto list = [&](const QString &name, const QString &version, const QString &reason) {
-        plan.steps.append({name, version, {reason}});
-        listed.insert(installNameKey(plan.steps.constLast().text()), plan.steps.size() - 1);
-    };
-    const auto passOver = [&](const ContainerModel &entry, const QString &reason) {
+
+    void passOver(const ContainerModel &entry, const QString &reason)
+    {
         plan.passedOver.append({entry.name, reason});
-    };
+    }
 
-    const QStringList &installedList = m_device.installedContainers();
-    const QSet<QString> installed(installedList.cbegin(), installedList.cend());
-    QHash<QString, QList<const ContainerModel *>> byName;
-    for (const auto &entry : m_catalogue.containers())
-        byName[cartNameKey(entry->name)].append(entry.get());
-
-    for (const ContainerModel *entry : m_list.entries()) {
-        // Passed over without a word to the device; the plan says why.
-        if (!entry->inCart) {
-            passOver(*entry, QStringLiteral("no longer in the cart"));
-            continue;
-        }
-        if (entry->isInstalled) {
-            passOver(*entry, QStringLiteral("already installed"));
-            continue;
-        }
-        if (!entry->isSupported) {
-            passOver(*entry, QStringLiteral("not supported by the device"));
-            continue;
-        }
-
-        if (!entry->mandatoryDependencies.isEmpty()) {
-            // Both flags carry over from one dependency to the next of the same entry.
-            bool installable = true;
-            bool supported = true;
-            for (const QString &dependency : entry->mandatoryDependencies) {
-                if (installed.contains(dependency))
-                    continue;
-                for (const ContainerModel *match : byName.value(cartNameKey(dependency))) {
-                    const ContainerModelArchSpecific *record =
-                        match->getArchSpecific(getSafeArchitecture(*match));
-                    if (record && !record->additionalTerms.isEmpty())
-                        plan.terms.append(namedTerms(record->additionalTerms, dependency));
-                    installable = match->isInstalled ? false : match->isSupported;
-                    supported = match->isSupported;
-                }
-                const auto already = listed.constFind(cartNameKey(dependency));
-                if (already == listed.cend() && installable) {
-                    list(dependency, QStringLiteral("latest"),
-                         QStringLiteral("required by ") + entry->name);
-                    continue;
-                }
-                if (supported) {
-                    if (already != listed.cend())
-                        plan.steps[*already].reasons.append(QStringLiteral("required by ") +
-                                                            entry->name);
-                    continue;
-                }
-                plan.refusal = entry->name + QStringLiteral(" depend on ") + dependency +
-                               QStringLiteral(" which isn't supported by device.");
-                return plan;
+    // False when a dependency the device cannot take refuses the whole request.
+    bool addDependencies(const ContainerModel &entry)
+    {
+        // Both flags carry over from one dependency to the next of the same entry.
+        bool installable = true;
+        bool supported = true;
+        for (const QString &dependency : entry.mandatoryDependencies) {
+            if (m_installed.contains(dependency))
+                continue;
+            for (const ContainerModel *match : m_byName.value(cartNameKey(dependency))) {
+                addTerms(*match, dependency);
+                installable = match->isInstalled ? false : match->isSupported;
+                supported = match->isSupported;
             }
+            const auto already = m_listed.constFind(cartNameKey(dependency));
+            if (already == m_listed.cend() && installable) {
+                list(dependency, QStringLiteral("latest"),
+                     QStringLiteral("required by ") + entry.name);
+                continue;
+            }
+            if (supported) {
+                if (already != m_listed.cend())
+                    plan.steps[*already].reasons.append(QStringLiteral("required by ") +
+                                                        entry.name);
+                continue;
+            }
+            plan.refusal = entry.name + QStringLiteral(" depend on ") + dependency +
+                           QStringLiteral(" which isn't supported by device.");
+            return false;
         }
+        return true;
+    }
 
-        if (const ContainerModelArchSpecific *record =
-                entry->getArchSpecific(getSafeArchitecture(*entry));
-            record && !record->additionalTerms.isEmpty())
-            plan.terms.append(namedTerms(record->additionalTerms, entry->name));
-
+    void addEntry(const ContainerModel &entry)
+    {
+        addTerms(entry, entry.name);
         QString version;
-        if (entry->selectedVersion)
-            version = *entry->selectedVersion;
-        else if (!entry->versions.isEmpty())
-            version = entry->versions.constFirst();
+        if (entry.selectedVersion)
+            version = *entry.selectedVersion;
+        else if (!entry.versions.isEmpty())
+            version = entry.versions.constFirst();
         else
             version = QStringLiteral("latest");
-        const auto already = listed.constFind(cartNameKey(entry->name));
-        if (already == listed.cend()) {
-            list(entry->name, version, QStringLiteral("requested"));
-            continue;
+        const auto already = m_listed.constFind(cartNameKey(entry.name));
+        if (already == m_listed.cend()) {
+            list(entry.name, version, QStringLiteral("requested"));
+            return;
         }
-        // The first text for a name wins: this entry's own choice is not sent.
+        // This entry's own choice is not sent.
         InstallPlan::Step &step = plan.steps[*already];
-        if (step.name != entry->name)
-            passOver(*entry, QStringLiteral("same name as ") + step.name);
+        if (step.name != entry.name)
+            passOver(entry, QStringLiteral("same name as ") + step.name);
         else if (step.version != version)
             step.reasons.append(QStringLiteral("also requested, ") + version +
                                 QStringLiteral(" not used"));
         else
             step.reasons.append(QStringLiteral("also requested"));
     }
-    return plan;
+
+private:
+    void list(const QString &name, const QString &version, const QString &reason)
+    {
+        plan.steps.append({name, version, {reason}});
+        m_listed.insert(installNameKey(plan.steps.constLast().text()), plan.steps.size() - 1);
+    }
+
+    void addTerms(const ContainerModel &entry, const QString &name)
+    {
+        const ContainerModelArchSpecific *record =
+            entry.getArchSpecific(m_cart.getSafeArchitecture(entry));
+        if (record && !record->additionalTerms.isEmpty())
+            plan.terms.append(namedTerms(record->additionalTerms, name));
+    }
+
+    const Cart &m_cart;
+    const QSet<QString> m_installed;
+    QHash<QString, QList<const ContainerModel *>> m_byName;
+    QHash<QString, qsizetype> m_listed; // name part of each text, loosely -> its step
+};
+
+} // namespace
+
+InstallPlan Cart::planInstall() const
+{
+    InstallPlanner planner(*this, m_catalogue, m_device.installedContainers());
+    for (const ContainerModel *entry : m_list.entries()) {
+        // Passed over without a word to the device; the plan says why.
+        if (!entry->inCart)
+            planner.passOver(*entry, QStringLiteral("no longer in the cart"));
+        else if (entry->isInstalled)
+            planner.passOver(*entry, QStringLiteral("already installed"));
+        else if (!entry->isSupported)
+            planner.passOver(*entry, QStringLiteral("not supported by the device"));
+        else if (!planner.addDependencies(*entry))
+            break;
+        else
+            planner.addEntry(*entry);
+    }
+    return std::move(planner.plan);
 }
 
 void Cart::onInstall(QObject *context)

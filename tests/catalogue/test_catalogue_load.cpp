@@ -1,3 +1,4 @@
+#include "CatalogueFetch.h"
 #include "CatalogueFixtures.h"
 #include "DebugCapture.h"
 #include "LocalHttpServer.h"
@@ -68,33 +69,8 @@ class TestCatalogueLoad : public QObject
         setAppConfig(config);
     }
 
-    ContainerService::Catalogue fetch()
-    {
-        ContainerService::Catalogue result;
-        bool done = false;
-        QObject context;
-        m_service->getAll(&context, [&](ContainerService::Catalogue entries) {
-            result = std::move(entries);
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 20000))
-            qWarning("getAll did not finish");
-        return result;
-    }
-
-    QString fetchBuildNumber()
-    {
-        QString result;
-        bool done = false;
-        QObject context;
-        m_service->getBuildnumber(&context, [&](const QString &b) {
-            result = b;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 20000))
-            qWarning("getBuildnumber did not finish");
-        return result;
-    }
+    ContainerService::Catalogue fetch() { return fixtures::fetchCatalogue(*m_service, 20000); }
+    QString fetchBuildNumber() { return fixtures::fetchBuildNumber(*m_service, 20000); }
 
 private slots:
     void initTestCase()

@@ -1,6 +1,7 @@
 // Every fetch of outside content is bounded: the catalogue, the version document
 // and a licence text end when the server stops answering, and the last two at
 // their size caps, against real misbehaving servers on loopback.
+#include "CatalogueFetch.h"
 #include "DebugCapture.h"
 #include "LocalHttpServer.h"
 #include "cart/LicenseContent.h"
@@ -85,33 +86,8 @@ class TestDownloadBounds : public QObject
         setAppConfig(config);
     }
 
-    ContainerService::Catalogue fetch()
-    {
-        ContainerService::Catalogue result;
-        bool done = false;
-        QObject context;
-        m_service->getAll(&context, [&](ContainerService::Catalogue entries) {
-            result = std::move(entries);
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 60000))
-            qWarning("getAll did not finish");
-        return result;
-    }
-
-    QString fetchBuildNumber()
-    {
-        QString result;
-        bool done = false;
-        QObject context;
-        m_service->getBuildnumber(&context, [&](const QString &b) {
-            result = b;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 60000))
-            qWarning("getBuildnumber did not finish");
-        return result;
-    }
+    ContainerService::Catalogue fetch() { return fixtures::fetchCatalogue(*m_service, 60000); }
+    QString fetchBuildNumber() { return fixtures::fetchBuildNumber(*m_service, 60000); }
 
     // The licence text as the dialog's item gets it; `finished` must come.
     QString fetchLicense(const QString &address)

@@ -38,16 +38,19 @@ public:
     int port() const { return m_broker ? m_broker->port() : 0; }
 
     // Points `service` at this broker and records what it reports from now on.
-    // Connected after the store, so a message seen here has reached the store.
+    // Connected after the store and queued: the store applies a message on the
+    // next turn of the event loop, so a message seen here has been applied.
     void watchDeliveries(corvane::ContainerService &service)
     {
         service.setBrokerPort(port());
         service.setIp(QStringLiteral("127.0.0.1"));
         auto log = m_delivered = std::make_shared<QList<std::pair<QString, QString>>>();
-        QObject::connect(&service, &corvane::ContainerService::messageReceived,
-                         [log](const QString &topic, const QString &message) {
-                             log->append({topic, message});
-                         });
+        QObject::connect(
+            &service, &corvane::ContainerService::messageReceived, &service,
+            [log](const QString &topic, const QString &message) {
+                log->append({topic, message});
+            },
+            Qt::QueuedConnection);
     }
     bool delivered(const QString &topic, const QByteArray &payload) const
     {
