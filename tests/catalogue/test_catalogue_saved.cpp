@@ -1,6 +1,7 @@
 // The last good catalogue kept and shown: a store starting with a saved copy,
 // the download replacing it in place, failures that leave it standing, bad
 // saved files, the shipped copy after a stall, and Retry.
+#include "CatalogueFetch.h"
 #include "DebugCapture.h"
 #include "LocalHttpServer.h"
 #include "models/ConfigModel.h"
@@ -22,6 +23,9 @@ using namespace corvane;
 using namespace std::chrono_literals;
 
 namespace {
+
+using fixtures::names;
+using fixtures::shippedNames;
 
 // Entries named `names`, each with `summary`; "gamma" with "gamma" in it too.
 QByteArray document(const QStringList &names, const QByteArray &summary)
@@ -55,23 +59,6 @@ QStringList names(const QList<ContainerModel *> &entries)
     for (const ContainerModel *e : entries)
         out.append(e->name);
     return out;
-}
-
-QStringList names(const Catalogue::Entries &entries)
-{
-    QStringList out;
-    for (const auto &e : entries)
-        out.append(e->name);
-    return out;
-}
-
-QStringList shippedNames()
-{
-    QFile file(QStringLiteral(CORVANE_SOURCE_DIR "/assets/data.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString error;
-    return names(ContainerService::parseCatalogue(file.readAll().toStdString(), &error));
 }
 
 QByteArray fileBytes(const QString &path)

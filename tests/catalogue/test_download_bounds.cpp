@@ -20,27 +20,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using fixtures::names;
+using fixtures::shippedNames;
+
 QByteArray entryJson()
 {
     return R"({"arch":["arm64"],"dependencies.mandatory":[],"dependencies.recommended":[],)"
            R"("categories":[],"conflicts":[],"capabilities":[],"versions":["1.0"]})";
-}
-
-QStringList names(const ContainerService::Catalogue &entries)
-{
-    QStringList out;
-    for (const auto &e : entries)
-        out.append(e->name);
-    return out;
-}
-
-QStringList shippedNames()
-{
-    QFile file(QStringLiteral(CORVANE_SOURCE_DIR "/assets/data.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString error;
-    return names(ContainerService::parseCatalogue(file.readAll().toStdString(), &error));
 }
 
 // How a server misbehaves, as a test row names it.
