@@ -1,6 +1,7 @@
 #include "CatalogueFixtures.h"
 #include "models/ContainerModel.h"
 #include "services/ContainerService.h"
+#include "utils/Base64.h"
 #include "utils/Gzip.h"
 #include "utils/IconMap.h"
 
@@ -307,6 +308,37 @@ private slots:
         e["picture"] = std::string_view(pictureText.constData(), std::size_t(pictureText.size()));
         const ContainerModel c = read(e);
         QCOMPARE(c.pictureBytes(), expected);
+    }
+
+    // The fast decoder agrees with Qt's on every length and on any byte,
+    // good or bad, at any place of a text long enough for its block path.
+    void base64AgreesWithQt()
+    {
+        const auto qtDecoded = [](const QByteArray &text) -> std::optional<QByteArray> {
+            auto result =
+                QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+            return result ? std::optional(*result) : std::nullopt;
+        };
+        const auto decoded = [](const QByteArray &text) {
+            return corvane::fromBase64(
+                std::string_view(text.constData(), std::size_t(text.size())));
+        };
+        QByteArray bytes;
+        for (int i = 0; i < 400; ++i)
+            bytes.append(char((i * 73 + i / 7) & 0xff));
+        for (int length = 0; length <= bytes.size(); ++length) {
+            const QByteArray text = bytes.left(length).toBase64();
+            QCOMPARE(decoded(text), std::optional(bytes.left(length)));
+        }
+        const QByteArray good = bytes.left(120).toBase64();
+        for (int at = 0; at < good.size(); ++at) {
+            for (int value = 0; value < 256; ++value) {
+                QByteArray text = good;
+                text[at] = char(value);
+                if (decoded(text) != qtDecoded(text))
+                    QFAIL(qPrintable(QStringLiteral("byte %1 at %2").arg(value).arg(at)));
+            }
+        }
     }
 
     void descriptionLineBreaks()
