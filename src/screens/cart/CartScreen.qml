@@ -20,10 +20,12 @@ Page {
 
     readonly property bool installable: Store.cart.installable
     readonly property var cartMessages: Store.cart.messages
+    // Every entry's warning box and the install box end with these: made once for all.
+    readonly property var messageLines: cartMessages.map(message => "• " + message)
     readonly property var planLines: Store.cart.planLines
     readonly property bool installEnabled: Store.cart.installEnabled
     readonly property var installTipLines: (Store.device.authenticated ? [] : ["• The device isn't authenticated to install containers."])
-                                           .concat(cartMessages.map(message => "• " + message))
+                                           .concat(messageLines)
     readonly property alias installButton: installButton
     readonly property alias installTip: installTip
     readonly property alias goBackButton: goBackButton
@@ -40,9 +42,7 @@ Page {
             lines.push("• Some of the capabilities aren't support by the device(Capabilities ["
                        + Store.device.deviceCapabilities.join(", ") + "]) as required by this container(Capabilities ["
                        + capabilities.join(", ") + "]).")
-        for (const message of cartMessages)
-            lines.push("• " + message)
-        return lines
+        return lines.length > 0 ? lines.concat(messageLines) : messageLines
     }
     // Written into the entry at once; the store is deliberately not notified.
     function pickVersion(row, version) {
