@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QMetaProperty>
+#include <QMetaType>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -15,7 +17,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <valgrind/callgrind.h>
+
+#include "BenchStats.h"
+
+#include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace corvane::bench {
 
@@ -45,22 +53,45 @@ struct ShownPictures
     int ready = 0;
 };
 
+// Qt Quick's Image type and its status property, looked up once.
+struct ImageType
+{
+    const QMetaObject *meta = nullptr;
+    QMetaProperty status;
+
+    static const ImageType &get()
+    {
+        static const ImageType type = [] {
+            ImageType t;
+            t.meta = QMetaType::fromName("QQuickImage*").metaObject();
+            if (t.meta)
+                t.status = t.meta->property(t.meta->indexOfProperty("status"));
+            return t;
+        }();
+        return type;
+    }
+};
+
 // The images of `page` that lie in sight once the page is in place (clipping
 // views cut them, the page's own slide-in does not), and how many are Ready.
 inline void countShownPictures(QQuickItem *item, QQuickItem *page, QRectF sight, ShownPictures &out)
 {
     if (!item->isVisible())
         return;
-    const QRectF own = item->mapRectToItem(page, item->boundingRect());
-    if (item->clip())
-        sight = sight.intersected(own);
-    if (sight.isEmpty())
-        return;
-    if (item->inherits("QQuickImage") && own.intersects(sight)) {
-        ++out.shown;
-        // QQuickImageBase::Ready
-        if (item->property("status").toInt() == 1)
-            ++out.ready;
+    const ImageType &image = ImageType::get();
+    const bool isImage = item->metaObject()->inherits(image.meta);
+    if (item->clip() || isImage) {
+        const QRectF own = item->mapRectToItem(page, item->boundingRect());
+        if (item->clip())
+            sight = sight.intersected(own);
+        if (sight.isEmpty())
+            return;
+        if (isImage && own.intersects(sight)) {
+            ++out.shown;
+            // QQuickImageBase::Ready
+            if (image.status.read(item).toInt() == 1)
+                ++out.ready;
+        }
     }
     for (QQuickItem *child : item->childItems())
         countShownPictures(child, page, sight, out);
@@ -101,55 +132,131 @@ inline void runUntilIdle(QQuickWindow *window)
 
 struct OpenTimes
 {
-    double tap = -1;        // the tap handled (the page made and pushed)
-    double firstFrame = -1; // the first frame swapped after the press (maybe during the tap)
-    double shown = -1;      // the first frame drawn with `page()`'s pictures all Ready
+    double tap = -1;        // the tap handled: the page made and pushed
+    double polished = -1;   // the first frame with the page: polished (the views' delegates made)
+    double synced = -1;     // ... synchronised
+    double rendered = -1;   // ... rendered
+    double firstFrame = -1; // ... swapped
+    double shown = -1;      // the first frame drawn with the page's pictures all Ready
     int pictures = 0;       // pictures in sight in that frame
 };
 
+// The current item of `stack` when it is named `pageName`, else null.
+inline QQuickItem *pageOf(QQuickItem *stack, const QString &pageName)
+{
+    auto *page = stack->property("currentItem").value<QQuickItem *>();
+    return page && page->objectName() == pageName ? page : nullptr;
+}
+
 // A tap at `at`, timed to the swap of the first frame synchronised while the
-// pushed page (`page()`, null until there is one) has all its pictures in
-// sight Ready; the pictures come from an asynchronous provider, so that is a
-// frame after the last one arrived. Milliseconds from the press.
-inline OpenTimes tapToShownPage(QQuickWindow *window, QPoint at,
-                                const std::function<QQuickItem *()> &page)
+// page `stack` pushed (named `pageName`) has all its pictures in sight Ready;
+// the pictures come from an asynchronous provider, so that is a frame after
+// the last one arrived. Milliseconds from the press. Under callgrind
+// (--collect-atstart=no) the `counted` taps are collected up to that first frame.
+inline OpenTimes tapToShownPage(QQuickWindow *window, QPoint at, QQuickItem *stack,
+                                const QString &pageName, bool counted)
 {
     OpenTimes times;
     QElapsedTimer clock;
     bool showing = false;
     int pictures = 0;
+    bool collecting = counted;
     const auto since = [&] { return double(clock.nsecsElapsed()) / 1e6; };
-    const QMetaObject::Connection sync = QObject::connect(
+    const auto frameOfPage = [&] { return times.tap >= 0 && times.firstFrame < 0; };
+    QList<QMetaObject::Connection> connections;
+    connections << QObject::connect(
         window, &QQuickWindow::beforeSynchronizing, window,
         [&] {
+            if (frameOfPage())
+                times.polished = since();
             if (showing)
                 return;
-            QQuickItem *shownPage = page();
-            if (!shownPage)
+            QQuickItem *page = pageOf(stack, pageName);
+            if (!page)
                 return;
-            const ShownPictures seen = shownPictures(shownPage);
+            const ShownPictures seen = shownPictures(page);
             showing = seen.shown > 0 && seen.ready == seen.shown;
             pictures = seen.shown;
         },
         Qt::DirectConnection);
-    const QMetaObject::Connection swap = QObject::connect(
+    connections << QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [&] {
+            if (frameOfPage())
+                times.synced = since();
+        },
+        Qt::DirectConnection);
+    connections << QObject::connect(
+        window, &QQuickWindow::afterRendering, window,
+        [&] {
+            if (frameOfPage())
+                times.rendered = since();
+        },
+        Qt::DirectConnection);
+    connections << QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
-            if (times.firstFrame < 0)
+            if (frameOfPage()) {
                 times.firstFrame = since();
+                // Callgrind counts the page's making and its first frame: the
+                // frames after it depend on when the pictures arrive.
+                if (collecting) {
+                    CALLGRIND_TOGGLE_COLLECT;
+                    collecting = false;
+                }
+            }
             if (showing && times.shown < 0) {
                 times.shown = since();
                 times.pictures = pictures;
             }
         },
         Qt::DirectConnection);
+    if (collecting)
+        CALLGRIND_TOGGLE_COLLECT;
+    // As the platform delivers a tap; QTest::mouseClick would also run
+    // events, and a frame could come before the release is timed.
+    static ulong timestamp = 0;
+    timestamp += 1000; // never a double click
+    const QPointF global = window->mapToGlobal(QPointF(at));
     clock.start();
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    qt_handleMouseEvent(window, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, {}, int(timestamp));
+    qt_handleMouseEvent(window, QPointF(at), global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, {}, int(timestamp + 50));
     times.tap = since();
     runUntil([&] { return times.shown >= 0; });
-    QObject::disconnect(sync);
-    QObject::disconnect(swap);
+    if (collecting)
+        CALLGRIND_TOGGLE_COLLECT;
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
     return times;
 }
+
+// The taps of a run: their phases' medians go to stderr.
+struct OpenStats
+{
+    std::vector<double> tap, polished, synced, rendered, firstFrame, shown;
+    int pictures = 0;
+
+    void add(const OpenTimes &times)
+    {
+        tap.push_back(times.tap);
+        polished.push_back(times.polished);
+        synced.push_back(times.synced);
+        rendered.push_back(times.rendered);
+        firstFrame.push_back(times.firstFrame);
+        shown.push_back(times.shown);
+        pictures = times.pictures;
+    }
+    void print() const
+    {
+        std::fprintf(stderr,
+                     "medians of %d taps (ms from the press): handled %.1f; first frame polished "
+                     "%.1f, synchronised %.1f, rendered %.1f, swapped %.1f; shown with %d pictures "
+                     "%.1f\n",
+                     int(shown.size()), median(tap), median(polished), median(synced),
+                     median(rendered), median(firstFrame), pictures, median(shown));
+    }
+};
 
 } // namespace corvane::bench

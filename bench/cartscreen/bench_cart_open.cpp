@@ -20,8 +20,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <valgrind/callgrind.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,25 +93,28 @@ QQuickItem *cartButton(Fixture &f)
 
 QQuickItem *cartScreen(Fixture &f)
 {
-    auto *screen = f.stack->property("currentItem").value<QQuickItem *>();
-    return screen && screen->objectName() == QLatin1String("cartScreen") ? screen : nullptr;
+    return pageOf(f.stack, QStringLiteral("cartScreen"));
 }
 
 // One tap and the way back; false when the tap did not open the cart screen.
-bool openOnce(Fixture &f, OpenTimes &times)
+bool openOnce(Fixture &f, OpenTimes &times, bool counted)
 {
     QQuickItem *button = cartButton(f);
     if (!button)
         return false;
     const QPoint at =
         button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-    // Under callgrind (--collect-atstart=no) only the taps count.
-    CALLGRIND_TOGGLE_COLLECT;
-    times = tapToShownPage(f.window, at, [&] { return cartScreen(f); });
-    CALLGRIND_TOGGLE_COLLECT;
+    times = tapToShownPage(f.window, at, f.stack, QStringLiteral("cartScreen"), counted);
     QQuickItem *screen = cartScreen(f);
     if (!screen || times.shown < 0)
         return false;
+    if (qEnvironmentVariableIsSet("CART_SHOT")) {
+        runUntil([] { return false; }, 600);
+        f.window->grabWindow().save(qEnvironmentVariable("CART_SHOT"));
+        std::fprintf(stderr, "plan lines %d messages %d\n",
+                     int(f.app->containerProvider()->cart().planLines().size()),
+                     int(f.app->containerProvider()->cart().messages().size()));
+    }
     QMetaObject::invokeMethod(screen, "goBack");
     runUntil([&] {
         return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
@@ -151,11 +152,10 @@ int main(int argc, char **argv)
                  int(store->catalogue().containers().size()), store->cart().count());
 
     // The first tap also loads the screen's types: not counted.
-    std::vector<double> tap, firstFrame, shown;
-    int pictures = 0;
+    OpenStats stats;
     for (int r = 0; r <= rounds; ++r) {
         OpenTimes times;
-        if (!openOnce(fixture, times)) {
+        if (!openOnce(fixture, times, r > 0)) {
             std::fprintf(stderr, "the tap did not open the cart screen with its pictures\n");
             return 2;
         }
@@ -163,15 +163,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "first tap: %.1f ms\n", times.shown);
             continue;
         }
-        tap.push_back(times.tap);
-        firstFrame.push_back(times.firstFrame);
-        shown.push_back(times.shown);
-        pictures = times.pictures;
+        stats.add(times);
     }
-    std::fprintf(stderr,
-                 "medians of %d: tap handled %.1f ms, first frame %.1f ms, shown with %d "
-                 "pictures %.1f ms\n",
-                 rounds, median(tap), median(firstFrame), pictures, median(shown));
-    std::printf("cart_open_ms %.2f\n", median(shown));
+    stats.print();
+    std::printf("cart_open_ms %.2f\n", median(stats.shown));
     return 0;
 }

@@ -95,11 +95,6 @@ ApplicationWindow {
 }
 )";
 
-QQuickItem *currentPage(QQuickItem *stack)
-{
-    return stack->property("currentItem").value<QQuickItem *>();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,18 +131,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the window did not become active\n");
     runUntilIdle(window);
 
-    const auto cartPage = [&]() -> QQuickItem * {
-        QQuickItem *page = currentPage(stack);
-        return page && page->objectName() == QLatin1String("cartPage") ? page : nullptr;
-    };
-    std::vector<double> tap, firstFrame, shown;
-    int pictures = 0;
+    OpenStats stats;
     // The first tap also makes the page's types: not counted.
     for (int r = 0; r <= rounds; ++r) {
         const QPoint at =
             button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        const OpenTimes times = tapToShownPage(window, at, cartPage);
-        if (!cartPage() || times.shown < 0) {
+        const OpenTimes times =
+            tapToShownPage(window, at, stack, QStringLiteral("cartPage"), r > 0);
+        if (!pageOf(stack, QStringLiteral("cartPage")) || times.shown < 0) {
             std::fprintf(stderr, "the tap did not open the page with its pictures\n");
             return 2;
         }
@@ -161,15 +152,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "first tap: %.1f ms\n", times.shown);
             continue;
         }
-        tap.push_back(times.tap);
-        firstFrame.push_back(times.firstFrame);
-        shown.push_back(times.shown);
-        pictures = times.pictures;
+        stats.add(times);
     }
-    std::fprintf(stderr,
-                 "medians of %d: tap handled %.1f ms, first frame %.1f ms, shown with %d "
-                 "pictures %.1f ms\n",
-                 rounds, median(tap), median(firstFrame), pictures, median(shown));
-    std::printf("cart_reference_ms %.2f\n", median(shown));
+    stats.print();
+    std::printf("cart_reference_ms %.2f\n", median(stats.shown));
     return 0;
 }
