@@ -108,13 +108,6 @@ bool openOnce(Fixture &f, OpenTimes &times, bool counted)
     QQuickItem *screen = cartScreen(f);
     if (!screen || times.shown < 0)
         return false;
-    if (qEnvironmentVariableIsSet("CART_SHOT")) {
-        runUntil([] { return false; }, 600);
-        f.window->grabWindow().save(qEnvironmentVariable("CART_SHOT"));
-        std::fprintf(stderr, "plan lines %d messages %d\n",
-                     int(f.app->containerProvider()->cart().planLines().size()),
-                     int(f.app->containerProvider()->cart().messages().size()));
-    }
     QMetaObject::invokeMethod(screen, "goBack");
     runUntil([&] {
         return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
