@@ -22,7 +22,8 @@ ScrollView {
         spacing: Theme.spacingXxs
         pixelAligned: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        delegate: Label {
+        delegate: Text {
+            font.family: Theme.labelFamily
             required property var modelData
             width: ListView.view.width
             text: modelData.text
