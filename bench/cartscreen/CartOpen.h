@@ -250,6 +250,10 @@ struct OpenStats
     }
     void print() const
     {
+        std::fprintf(stderr, "taps (ms to the first frame / to the frame shown):");
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            std::fprintf(stderr, " %.1f/%.1f", firstFrame[i], shown[i]);
+        std::fprintf(stderr, "\n");
         std::fprintf(stderr,
                      "medians of %d taps (ms from the press): handled %.1f; first frame polished "
                      "%.1f, synchronised %.1f, rendered %.1f, swapped %.1f; shown with %d pictures "

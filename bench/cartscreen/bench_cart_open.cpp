@@ -108,6 +108,9 @@ bool openOnce(Fixture &f, OpenTimes &times, bool counted)
     QQuickItem *screen = cartScreen(f);
     if (!screen || times.shown < 0)
         return false;
+    // Looked at until it settles, as a person would: the slide-in ends and
+    // the rows below the window's edge are made before going back.
+    runUntilIdle(f.window);
     QMetaObject::invokeMethod(screen, "goBack");
     runUntil([&] {
         return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();

@@ -142,6 +142,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the tap did not open the page with its pictures\n");
             return 2;
         }
+        runUntilIdle(window);
         QMetaObject::invokeMethod(window, "back");
         runUntil([&] {
             return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool();
