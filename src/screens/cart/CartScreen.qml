@@ -77,11 +77,12 @@ Page {
         anchors.bottomMargin: screen.dense ? Theme.spacingS : Theme.spacingXl
         spacing: screen.dense ? Theme.spacingS : Theme.spacingL
 
-        ColumnLayout {
+        Column {
             Layout.fillWidth: true
             spacing: Theme.spacingS
-            Label {
+            Text {
                 text: "All Containers "
+                font.family: Theme.labelFamily
                 font.pixelSize: screen.dense ? Theme.fontSubheading : Theme.fontHeadingLarge
                 font.weight: Font.Medium
                 color: Theme.tertiaryBlack
@@ -89,8 +90,8 @@ Page {
                 Accessible.name: text
             }
             Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 1
+                width: parent.width
+                height: 1
                 color: Theme.secondaryMedium
             }
         }
@@ -105,11 +106,12 @@ Page {
                 sourceComponent: screen.wide ? wideList : narrowGrid
             }
 
-            Label {
+            Text {
                 id: emptyText
                 anchors.centerIn: parent
                 visible: Store.cart.list.count === 0
                 text: "Nothing found in cart!"
+                font.family: Theme.labelFamily
                 font.pixelSize: Theme.fontSubheading
                 color: Theme.secondaryDark
                 Accessible.role: Accessible.StaticText
