@@ -103,7 +103,9 @@ Page {
             Loader {
                 id: cartView
                 anchors.fill: parent
-                sourceComponent: screen.wide ? wideList : narrowGrid
+                // Nothing out of a window: the screen leaves it after Go Back, and its
+                // width of 0 would make the narrow grid's cards just before it goes.
+                sourceComponent: screen.windowWidth <= 0 ? null : screen.wide ? wideList : narrowGrid
             }
 
             Text {
