@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Corvane
 
 // One cart entry in the wide layout: picture, name with its dependencies,
@@ -39,91 +38,94 @@ Rectangle {
     signal versionChosen(string version)
     signal removeRequested()
 
-    implicitHeight: Math.max(72, content.implicitHeight + 16)
+    implicitHeight: Math.max(72, texts.implicitHeight + 16)
     color: Theme.primaryWhite
     radius: 4
     border.width: 1
     border.color: Theme.secondaryLight
 
-    RowLayout {
-        id: content
-        anchors.fill: parent
-        anchors.leftMargin: Theme.spacingM
-        anchors.rightMargin: Theme.spacingXl
-        anchors.topMargin: Theme.spacingM
-        anchors.bottomMargin: Theme.spacingM
-        spacing: Theme.spacingXl
+    // Placed by hand, as a row layout would (every part centred, the texts
+    // taking what the fixed parts leave): a cart screen makes many rows and a
+    // layout per row costs more to make than these few bindings.
+    readonly property real rightOfTexts: row.offersVersion ? versionDropdown.x
+                                         : row.showsWarning ? warningIcon.x : deleteButton.x
 
-        CartPicture {
-            Layout.preferredWidth: 56
-            Layout.preferredHeight: 56
-            Layout.alignment: Qt.AlignVCenter
-            picture: row.picture
+    CartPicture {
+        x: Theme.spacingM
+        width: 56
+        height: 56
+        anchors.verticalCenter: parent.verticalCenter
+        picture: row.picture
+    }
+
+    Column {
+        id: texts
+        x: Theme.spacingM + 56 + Theme.spacingXl
+        width: row.rightOfTexts - Theme.spacingXl - x
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: Theme.spacingXs
+        Text {
+            width: parent.width
+            font.family: Theme.labelFamily
+            text: row.name
+            textFormat: Text.PlainText
+            font.bold: true
+            font.pixelSize: Theme.fontTitle
+            color: Theme.tertiaryBlack
+            elide: Text.ElideRight
         }
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
-            spacing: Theme.spacingXs
-            Label {
-                Layout.fillWidth: true
-                text: row.name
-                textFormat: Text.PlainText
-                font.bold: true
-                font.pixelSize: Theme.fontTitle
-                color: Theme.tertiaryBlack
-                elide: Text.ElideRight
+        Flow {
+            objectName: "dependencyChips"
+            width: parent.width
+            visible: row.mandatoryDependencies.length > 0
+            spacing: Theme.spacingS
+            Repeater {
+                model: row.mandatoryDependencies
+                NameChip { required property string modelData; text: modelData }
             }
-            Flow {
-                objectName: "dependencyChips"
-                Layout.fillWidth: true
-                visible: row.mandatoryDependencies.length > 0
-                spacing: Theme.spacingS
-                Repeater {
-                    model: row.mandatoryDependencies
-                    NameChip { required property string modelData; text: modelData }
-                }
-            }
         }
+    }
 
-        Dropdown {
-            id: versionDropdown
-            objectName: "versionDropdown"
-            Layout.alignment: Qt.AlignVCenter
-            visible: row.offersVersion
-            hint: "Select Version"
-            values: row.versions
-            reverseOrder: true
-            selectedValue: row.selectedVersion !== "" ? row.selectedVersion : null
-            colorBackground: Theme.secondaryLight
-            colorDropdown: Theme.primaryWhite
-            colorText: Theme.tertiaryBlack
-            onChosen: version => row.versionChosen(version)
-            Keys.onTabPressed: event => event.accepted = row.tab(versionDropdown, true)
-            Keys.onBacktabPressed: event => event.accepted = row.tab(versionDropdown, false)
-        }
+    Dropdown {
+        id: versionDropdown
+        objectName: "versionDropdown"
+        x: (row.showsWarning ? warningIcon.x : deleteButton.x) - Theme.spacingXl - width
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.offersVersion
+        hint: "Select Version"
+        values: row.versions
+        reverseOrder: true
+        selectedValue: row.selectedVersion !== "" ? row.selectedVersion : null
+        colorBackground: Theme.secondaryLight
+        colorDropdown: Theme.primaryWhite
+        colorText: Theme.tertiaryBlack
+        onChosen: version => row.versionChosen(version)
+        Keys.onTabPressed: event => event.accepted = row.tab(versionDropdown, true)
+        Keys.onBacktabPressed: event => event.accepted = row.tab(versionDropdown, false)
+    }
 
-        CartTipIcon {
-            id: warningIcon
-            objectName: "warningIcon"
-            Layout.alignment: Qt.AlignVCenter
-            visible: row.showsWarning
-            iconName: "warning_rounded"
-            iconColor: Theme.tertiaryYellow
-            circleColor: Theme.tertiaryBlack
-            lines: row.warningLines
-            Keys.onTabPressed: event => event.accepted = row.tab(warningIcon, true)
-            Keys.onBacktabPressed: event => event.accepted = row.tab(warningIcon, false)
-        }
+    CartTipIcon {
+        id: warningIcon
+        objectName: "warningIcon"
+        x: deleteButton.x - Theme.spacingXl - width
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.showsWarning
+        iconName: "warning_rounded"
+        iconColor: Theme.tertiaryYellow
+        circleColor: Theme.tertiaryBlack
+        lines: row.warningLines
+        Keys.onTabPressed: event => event.accepted = row.tab(warningIcon, true)
+        Keys.onBacktabPressed: event => event.accepted = row.tab(warningIcon, false)
+    }
 
-        CartDeleteButton {
-            id: deleteButton
-            objectName: "deleteButton"
-            Layout.alignment: Qt.AlignVCenter
-            entryName: row.name
-            onClicked: row.removeRequested()
-            Keys.onTabPressed: event => event.accepted = row.tab(deleteButton, true)
-            Keys.onBacktabPressed: event => event.accepted = row.tab(deleteButton, false)
-        }
+    CartDeleteButton {
+        id: deleteButton
+        objectName: "deleteButton"
+        x: row.width - Theme.spacingXl - width
+        anchors.verticalCenter: parent.verticalCenter
+        entryName: row.name
+        onClicked: row.removeRequested()
+        Keys.onTabPressed: event => event.accepted = row.tab(deleteButton, true)
+        Keys.onBacktabPressed: event => event.accepted = row.tab(deleteButton, false)
     }
 }

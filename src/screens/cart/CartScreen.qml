@@ -20,10 +20,12 @@ Page {
 
     readonly property bool installable: Store.cart.installable
     readonly property var cartMessages: Store.cart.messages
+    // Every entry's warning box and the install box end with these: made once for all.
+    readonly property var messageLines: cartMessages.map(message => "• " + message)
     readonly property var planLines: Store.cart.planLines
     readonly property bool installEnabled: Store.cart.installEnabled
     readonly property var installTipLines: (Store.device.authenticated ? [] : ["• The device isn't authenticated to install containers."])
-                                           .concat(cartMessages.map(message => "• " + message))
+                                           .concat(messageLines)
     readonly property alias installButton: installButton
     readonly property alias installTip: installTip
     readonly property alias goBackButton: goBackButton
@@ -40,9 +42,7 @@ Page {
             lines.push("• Some of the capabilities aren't support by the device(Capabilities ["
                        + Store.device.deviceCapabilities.join(", ") + "]) as required by this container(Capabilities ["
                        + capabilities.join(", ") + "]).")
-        for (const message of cartMessages)
-            lines.push("• " + message)
-        return lines
+        return lines.length > 0 ? lines.concat(messageLines) : messageLines
     }
     // Written into the entry at once; the store is deliberately not notified.
     function pickVersion(row, version) {
@@ -77,11 +77,12 @@ Page {
         anchors.bottomMargin: screen.dense ? Theme.spacingS : Theme.spacingXl
         spacing: screen.dense ? Theme.spacingS : Theme.spacingL
 
-        ColumnLayout {
+        Column {
             Layout.fillWidth: true
             spacing: Theme.spacingS
-            Label {
+            Text {
                 text: "All Containers "
+                font.family: Theme.labelFamily
                 font.pixelSize: screen.dense ? Theme.fontSubheading : Theme.fontHeadingLarge
                 font.weight: Font.Medium
                 color: Theme.tertiaryBlack
@@ -89,8 +90,8 @@ Page {
                 Accessible.name: text
             }
             Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 1
+                width: parent.width
+                height: 1
                 color: Theme.secondaryMedium
             }
         }
@@ -102,14 +103,17 @@ Page {
             Loader {
                 id: cartView
                 anchors.fill: parent
-                sourceComponent: screen.wide ? wideList : narrowGrid
+                // Nothing out of a window: the screen leaves it after Go Back, and its
+                // width of 0 would make the narrow grid's cards just before it goes.
+                sourceComponent: screen.windowWidth <= 0 ? null : screen.wide ? wideList : narrowGrid
             }
 
-            Label {
+            Text {
                 id: emptyText
                 anchors.centerIn: parent
                 visible: Store.cart.list.count === 0
                 text: "Nothing found in cart!"
+                font.family: Theme.labelFamily
                 font.pixelSize: Theme.fontSubheading
                 color: Theme.secondaryDark
                 Accessible.role: Accessible.StaticText

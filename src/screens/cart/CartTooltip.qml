@@ -25,40 +25,45 @@ ToolTip {
         radius: 4
     }
 
-    contentItem: ColumnLayout {
-        id: body
-        spacing: Theme.spacingS
-        Repeater {
-            id: lineRepeater
-            model: tip.lines
-            Label {
-                required property string modelData
-                Layout.preferredWidth: Math.min(implicitWidth, tip.maxWidth)
-                Layout.maximumWidth: tip.maxWidth
-                text: modelData
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.primaryWhite
-                font.pixelSize: Theme.fontCaption
-            }
-        }
-        Flow {
-            id: chipFlow
-            readonly property real chipsWidth: {
-                let sum = 0
-                for (let i = 0; i < chipRepeater.count; ++i) {
-                    const chip = chipRepeater.itemAt(i)
-                    sum += (chip ? chip.implicitWidth : 0) + (i > 0 ? spacing : 0)
+    // Made while the box shows: a screen carries a box for every entry and opens few.
+    contentItem: Loader {
+        active: tip.visible
+        sourceComponent: Component {
+            ColumnLayout {
+                spacing: Theme.spacingS
+                Repeater {
+                    id: lineRepeater
+                    model: tip.lines
+                    Label {
+                        required property string modelData
+                        Layout.preferredWidth: Math.min(implicitWidth, tip.maxWidth)
+                        Layout.maximumWidth: tip.maxWidth
+                        text: modelData
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Theme.primaryWhite
+                        font.pixelSize: Theme.fontCaption
+                    }
                 }
-                return sum
-            }
-            visible: tip.chips.length > 0
-            Layout.preferredWidth: Math.min(tip.maxWidth, chipsWidth)
-            spacing: Theme.spacingS
-            Repeater {
-                id: chipRepeater
-                model: tip.chips
-                NameChip { required property string modelData; text: modelData }
+                Flow {
+                    id: chipFlow
+                    readonly property real chipsWidth: {
+                        let sum = 0
+                        for (let i = 0; i < chipRepeater.count; ++i) {
+                            const chip = chipRepeater.itemAt(i)
+                            sum += (chip ? chip.implicitWidth : 0) + (i > 0 ? spacing : 0)
+                        }
+                        return sum
+                    }
+                    visible: tip.chips.length > 0
+                    Layout.preferredWidth: Math.min(tip.maxWidth, chipsWidth)
+                    spacing: Theme.spacingS
+                    Repeater {
+                        id: chipRepeater
+                        model: tip.chips
+                        NameChip { required property string modelData; text: modelData }
+                    }
+                }
             }
         }
     }

@@ -11,26 +11,27 @@ ScrollView {
     property var lines: []
     property real maximumHeight: 120
 
-    implicitHeight: Math.min(maximumHeight, column.implicitHeight)
-    contentWidth: availableWidth
+    implicitHeight: Math.min(maximumHeight, list.contentHeight)
     clip: true
 
-    Column {
-        id: column
-        width: view.availableWidth
+    // A list, not a column: a large cart plans many lines and only the ones in
+    // sight are made. Moves as the scroll view's own flickable would.
+    ListView {
+        id: list
+        model: view.lines
         spacing: Theme.spacingXxs
-        Repeater {
-            model: view.lines
-            Label {
-                required property var modelData
-                width: column.width
-                text: modelData.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: Theme.fontCaption
-                color: modelData.kind === "send" ? Theme.tertiaryBlack : Theme.secondaryDark
-                font.italic: modelData.kind !== "send"
-            }
+        pixelAligned: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        delegate: Text {
+            font.family: Theme.labelFamily
+            required property var modelData
+            width: ListView.view.width
+            text: modelData.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontCaption
+            color: modelData.kind === "send" ? Theme.tertiaryBlack : Theme.secondaryDark
+            font.italic: modelData.kind !== "send"
         }
     }
 }

@@ -15,8 +15,9 @@ Rectangle {
     radius: 11
     color: Theme.secondaryLight
 
-    Label {
+    Text {
         id: label
+        font.family: Theme.labelFamily
         anchors.fill: parent
         anchors.leftMargin: Theme.spacingM
         anchors.rightMargin: Theme.spacingM

@@ -18,17 +18,22 @@ FocusScope {
     property color colorText: Theme.tertiaryBlack
 
     readonly property var shownValues: reverseOrder ? values.slice().reverse() : values.slice()
-    readonly property alias popupOpen: popup.opened
+    readonly property bool popupOpen: popup !== null && popup.opened
     property var currentValue: selectedValue
+    // Made when first opened: a screen may show many drop-downs and open few.
+    property Popup popup: null
 
     signal chosen(string value)
 
     function choose(value) {
         currentValue = value
-        popup.close()
+        if (popup)
+            popup.close()
         chosen(value)
     }
     function open() {
+        if (!popup)
+            popup = popupComponent.createObject(control)
         if (!popup.opened)
             popup.open()
     }
@@ -91,79 +96,82 @@ FocusScope {
             cursorShape: Qt.PointingHandCursor
             onClicked: {
                 control.forceActiveFocus()
-                popup.opened ? popup.close() : popup.open()
+                control.popupOpen ? control.popup.close() : control.open()
             }
         }
     }
 
-    Popup {
-        id: popup
-        objectName: "dropdownPopup"
-        y: control.height + 2
-        width: Math.min(250, Math.max(control.width, 120))
-        height: Math.min(150, list.contentHeight + topPadding + bottomPadding)
-        padding: 0
-        topPadding: Theme.spacingXs
-        bottomPadding: Theme.spacingXs
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        onOpened: list.forceActiveFocus()
-        onClosed: control.forceActiveFocus()
+    Component {
+        id: popupComponent
+        Popup {
+            objectName: "dropdownPopup"
+            parent: control
+            y: control.height + 2
+            width: Math.min(250, Math.max(control.width, 120))
+            height: Math.min(150, list.contentHeight + topPadding + bottomPadding)
+            padding: 0
+            topPadding: Theme.spacingXs
+            bottomPadding: Theme.spacingXs
+            focus: true
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            onOpened: list.forceActiveFocus()
+            onClosed: control.forceActiveFocus()
 
-        background: Rectangle {
-            radius: 6
-            color: control.colorDropdown
-            border.color: Qt.darker(control.colorDropdown, 1.15)
-        }
-
-        contentItem: ListView {
-            id: list
-            objectName: "dropdownList"
-            clip: true
-            model: control.shownValues
-            keyNavigationEnabled: true
-            currentIndex: Math.max(0, control.shownValues.indexOf(control.currentValue))
-            boundsBehavior: Flickable.StopAtBounds
-            Accessible.role: Accessible.List
-            Accessible.name: control.hint
-
-            ScrollBar.vertical: ScrollBar {
-                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-                contentItem: Rectangle {
-                    implicitWidth: 4
-                    radius: 2
-                    color: Theme.primaryWhite
-                    border.color: Theme.secondaryLight
-                    border.width: 1
-                }
+            background: Rectangle {
+                radius: 6
+                color: control.colorDropdown
+                border.color: Qt.darker(control.colorDropdown, 1.15)
             }
 
-            delegate: ItemDelegate {
-                id: item
-                required property var modelData
-                required property int index
-                width: ListView.view.width
-                height: 30
-                padding: 0
-                leftPadding: Theme.spacingL
-                rightPadding: Theme.spacingL
-                highlighted: ListView.isCurrentItem && list.activeFocus
-                contentItem: Text {
-                    text: String(item.modelData)
-                    textFormat: Text.PlainText
-                    font.pixelSize: Theme.fontBody
-                    font.weight: item.modelData === control.currentValue ? Font.DemiBold : Font.Normal
-                    color: control.colorText
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
+            contentItem: ListView {
+                id: list
+                objectName: "dropdownList"
+                clip: true
+                model: control.shownValues
+                keyNavigationEnabled: true
+                currentIndex: Math.max(0, control.shownValues.indexOf(control.currentValue))
+                boundsBehavior: Flickable.StopAtBounds
+                Accessible.role: Accessible.List
+                Accessible.name: control.hint
+
+                ScrollBar.vertical: ScrollBar {
+                    policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    contentItem: Rectangle {
+                        implicitWidth: 4
+                        radius: 2
+                        color: Theme.primaryWhite
+                        border.color: Theme.secondaryLight
+                        border.width: 1
+                    }
                 }
-                Accessible.name: String(modelData)
-                Accessible.onPressAction: control.choose(String(modelData))
-                onClicked: control.choose(String(modelData))
+
+                delegate: ItemDelegate {
+                    id: item
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    height: 30
+                    padding: 0
+                    leftPadding: Theme.spacingL
+                    rightPadding: Theme.spacingL
+                    highlighted: ListView.isCurrentItem && list.activeFocus
+                    contentItem: Text {
+                        text: String(item.modelData)
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.fontBody
+                        font.weight: item.modelData === control.currentValue ? Font.DemiBold : Font.Normal
+                        color: control.colorText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    Accessible.name: String(modelData)
+                    Accessible.onPressAction: control.choose(String(modelData))
+                    onClicked: control.choose(String(modelData))
+                }
+                Keys.onReturnPressed: if (currentIndex >= 0) control.choose(String(model[currentIndex]))
+                Keys.onEnterPressed: if (currentIndex >= 0) control.choose(String(model[currentIndex]))
+                Keys.onSpacePressed: if (currentIndex >= 0) control.choose(String(model[currentIndex]))
             }
-            Keys.onReturnPressed: if (currentIndex >= 0) control.choose(String(model[currentIndex]))
-            Keys.onEnterPressed: if (currentIndex >= 0) control.choose(String(model[currentIndex]))
-            Keys.onSpacePressed: if (currentIndex >= 0) control.choose(String(model[currentIndex]))
         }
     }
 }
