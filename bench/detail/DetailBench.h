@@ -51,7 +51,8 @@ inline QStringList descriptionParagraphs()
         paragraphs.append(
             QStringLiteral(
                 "A paragraph of the kind the catalogue carries: what the container does, how it is "
-                "set up and where to read more, at https://docs.corvane.example/guide/%1 or by mail "
+                "set up and where to read more, at https://docs.corvane.example/guide/%1 or by "
+                "mail "
                 "to support@corvane.example. The web page is http://<ip>:8080/ once installed.")
                 .arg(p));
         paragraphs.append(
