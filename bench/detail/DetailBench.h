@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
 #include <functional>
 
 namespace corvane::bench::detail {
@@ -87,11 +88,21 @@ inline void waitUntilIdle(QQuickWindow *window)
     }
 }
 
+// CPU time of the calling thread, in milliseconds: on a shared machine it
+// varies less than the wall clock.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct TapTimes
 {
-    double firstFrameMs = -1;   // to the first frame after the tap
-    double pictureFrameMs = -1; // to the first frame that drew the picture
-    int frames = 0;             // frames up to that one
+    double firstFrameMs = -1;      // to the first frame after the tap
+    double pictureFrameMs = -1;    // to the first frame that drew the picture
+    double pictureFrameCpuMs = -1; // the same in this thread's CPU time
+    int frames = 0;                // frames up to that one
 };
 
 // Taps `at` and runs events until a frame has been drawn in which `picture()`
@@ -103,6 +114,7 @@ inline TapTimes tapToPictureFrame(QQuickWindow *window, QPointF at,
     constexpr int kReady = 1; // QQuickImageBase::Ready
     TapTimes times;
     QElapsedTimer clock;
+    double cpuStart = 0;
     bool ready = false;
     QEventLoop loop;
     // The basic render loop synchronises on this thread.
@@ -121,10 +133,12 @@ inline TapTimes tapToPictureFrame(QQuickWindow *window, QPointF at,
                 times.firstFrameMs = ms;
             if (ready && times.pictureFrameMs < 0) {
                 times.pictureFrameMs = ms;
+                times.pictureFrameCpuMs = threadCpuMs() - cpuStart;
                 loop.quit();
             }
         });
     clock.start();
+    cpuStart = threadCpuMs();
     QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
     if (times.pictureFrameMs < 0) {
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);

@@ -221,7 +221,7 @@ int main(int argc, char **argv)
 
     if (interleaved) {
         // bench/run.sh: each tap from an idle window, on an entry not opened before.
-        std::vector<double> pictureFrames, firstFrames, frames;
+        std::vector<double> pictureFrames, cpu, firstFrames, frames;
         for (int round = 0; round < taps; ++round) {
             TapTimes times;
             if (!openDetail(fixture, round, times)) {
@@ -229,13 +229,14 @@ int main(int argc, char **argv)
                 return 2;
             }
             pictureFrames.push_back(times.pictureFrameMs);
+            cpu.push_back(times.pictureFrameCpuMs);
             firstFrames.push_back(times.firstFrameMs);
             frames.push_back(times.frames);
             closeDetail(fixture);
         }
-        std::printf("detail_open_ms %.3f\ndetail_open_first_frame_ms %.3f\n"
-                    "detail_open_frames %.0f\n",
-                    median(pictureFrames), median(firstFrames), median(frames));
+        std::printf("detail_open_ms %.3f\ndetail_open_cpu_ms %.3f\n"
+                    "detail_open_first_frame_ms %.3f\ndetail_open_frames %.0f\n",
+                    median(pictureFrames), median(cpu), median(firstFrames), median(frames));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -219,7 +219,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowActive(w.window))
         std::fprintf(stderr, "the window did not become active\n");
 
-    std::vector<double> pictureFrames, firstFrames, frames;
+    std::vector<double> pictureFrames, cpu, firstFrames, frames;
     for (int round = 0; round < taps; ++round) {
         w.window->setProperty("round", round);
         waitUntilIdle(w.window);
@@ -230,6 +230,7 @@ int main(int argc, char **argv)
             return 2;
         }
         pictureFrames.push_back(times.pictureFrameMs);
+        cpu.push_back(times.pictureFrameCpuMs);
         firstFrames.push_back(times.firstFrameMs);
         frames.push_back(times.frames);
         QMetaObject::invokeMethod(w.window, "back");
@@ -237,8 +238,9 @@ int main(int argc, char **argv)
             return w.stack->property("depth").toInt() == 1 && !w.stack->property("busy").toBool();
         });
     }
-    std::printf("detail_reference_ms %.3f\ndetail_reference_first_frame_ms %.3f\n"
+    std::printf("detail_reference_ms %.3f\ndetail_reference_cpu_ms %.3f\n"
+                "detail_reference_first_frame_ms %.3f\n"
                 "detail_reference_frames %.0f\n",
-                median(pictureFrames), median(firstFrames), median(frames));
+                median(pictureFrames), median(cpu), median(firstFrames), median(frames));
     return 0;
 }
