@@ -97,6 +97,15 @@ inline double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// After a page was popped: deletes it now (it goes with deleteLater, which the
+// nested event loops of a benchmark leave for later: the next tap would pay
+// for it), then waits for an idle window.
+inline void settleAfterPop(QQuickWindow *window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    waitUntilIdle(window);
+}
+
 struct TapTimes
 {
     double firstFrameMs = -1;      // to the first frame after the tap

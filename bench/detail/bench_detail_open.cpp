@@ -168,7 +168,7 @@ void closeDetail(Fixture &f)
     waitUntil([&] {
         return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
     });
-    waitUntilIdle(f.window);
+    settleAfterPop(f.window);
 }
 
 void BM_CardTapToDetailPicture(benchmark::State &state)

@@ -237,6 +237,7 @@ int main(int argc, char **argv)
         waitFor([&w] {
             return w.stack->property("depth").toInt() == 1 && !w.stack->property("busy").toBool();
         });
+        settleAfterPop(w.window);
     }
     std::printf("detail_reference_ms %.3f\ndetail_reference_cpu_ms %.3f\n"
                 "detail_reference_first_frame_ms %.3f\n"
