@@ -1,64 +1,66 @@
-// From a tap on a home-grid card to the first frame of the detail screen, for an
-// entry with a picture, a video, a description with links and five recommended
-// entries (each with a picture). Run offscreen:
-//   QT_QPA_PLATFORM=offscreen build/dev/bin/bench_detail_open
+// From a tap on a home-grid card to the first frame of the detail screen that
+// shows its picture (delivered by the asynchronous image provider), for an
+// entry with a picture, a video, a description with links and five
+// recommended entries (each with a picture). Every tap opens another entry, so
+// that no picture comes from a cache. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/dev/bin/bench_detail_open [--interleaved N]
+// `--interleaved N` (for bench/run.sh) prints medians of N taps, each from an
+// idle window; bench_detail_reference times the same page in a minimal window.
+#include "BenchStats.h"
 #include "BenchWindow.h"
+#include "DetailBench.h"
 #include "providers/ContainerProvider.h"
 #include "utils/Gzip.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(CorvanePlugin)
 
 using namespace corvane;
 using namespace corvane::bench;
+using namespace corvane::bench::detail;
 
 namespace {
 
-// A picture of the demo catalogue's size (320 × 200), not a flat colour.
+// Entries to open: one per tap of the benchmark.
+constexpr int kBenchmarkTaps = 30;
+
 QString picture(int seed)
 {
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 180, 120));
-    QPainter painter(&image);
-    for (int i = 0; i < 40; ++i) {
-        painter.setPen(QColor::fromHsv((seed * 11 + i * 23) % 360, 200, 230));
-        painter.drawEllipse(QPoint(8 * i, 100 + (i % 7) * 9), 30 + i, 20 + i);
-    }
-    painter.end();
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    image.save(&png, "PNG");
-    return QString::fromLatin1(gzip(png.data()).toBase64());
+    return QString::fromLatin1(gzip(picturePng(seed)).toBase64());
 }
 
-QJsonObject entry(int i, const QJsonArray &recommended, const QString &description)
+QString featuredName(int round)
+{
+    return QStringLiteral("bench-featured-%1").arg(round, 3, 10, QLatin1Char('0'));
+}
+
+QJsonObject entry(int seed, const QJsonArray &recommended, const QString &description)
 {
     return QJsonObject{
         {"arch", QJsonArray{"arm64", "amd64"}},
-        {"summary",
-         QStringLiteral("Entry %1 of the detail benchmark, with a two-line summary text").arg(i)},
+        {"summary", summary(seed)},
         {"description", description},
         {"video", "https://media.corvane.example/videos/bench.mp4"},
-        {"picture", picture(i)},
+        {"picture", picture(seed)},
         {"dependencies.mandatory", QJsonArray{}},
         {"dependencies.recommended", recommended},
-        {"categories", QJsonArray{"bench", "graphics", "web"}},
+        {"categories", QJsonArray::fromStringList(categories())},
         {"conflicts", QJsonArray{}},
         {"capabilities", QJsonArray{}},
         {"versions", QJsonArray{"1.0"}},
@@ -76,29 +78,21 @@ QJsonObject entry(int i, const QJsonArray &recommended, const QString &descripti
     };
 }
 
-QByteArray catalogue()
+// One featured entry per tap, each with five recommended entries of its own.
+QByteArray catalogue(int taps)
 {
-    QString description;
-    for (int p = 0; p < 6; ++p) {
-        description +=
-            QStringLiteral(
-                "A paragraph of the kind the catalogue carries: what the container does, how it is "
-                "set up "
-                "and where to read more, at https://docs.corvane.example/guide/%1 or by mail to "
-                "support@corvane.example. The web page is http://<ip>:8080/ once installed.\\\\n")
-                .arg(p);
-        description +=
-            QStringLiteral("A plain paragraph without any address, several lines long when the "
-                           "window is narrow, describing options and limits in some detail.\\\\n");
-    }
+    // The catalogue's paragraph mark.
+    const QString description = descriptionParagraphs().join(QStringLiteral("\\\\n"));
     QJsonObject doc;
-    QJsonArray recommended;
-    for (int i = 1; i <= 5; ++i)
-        recommended.append(QStringLiteral("bench-%1").arg(i));
-    doc.insert("bench-featured", entry(0, recommended, description));
-    for (int i = 1; i <= 24; ++i)
-        doc.insert(QStringLiteral("bench-%1").arg(i),
-                   entry(i, QJsonArray{}, QStringLiteral("Short.")));
+    for (int round = 0; round < taps; ++round) {
+        QJsonArray recommended;
+        for (int i = 1; i <= 5; ++i) {
+            const QString name = QStringLiteral("bench-%1-%2").arg(round).arg(i);
+            recommended.append(name);
+            doc.insert(name, entry(round * 6 + i, QJsonArray{}, QStringLiteral("Short.")));
+        }
+        doc.insert(featuredName(round), entry(round * 6, recommended, description));
+    }
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
 
@@ -110,54 +104,91 @@ struct Fixture : BenchWindow
 
 Fixture *g_fixture = nullptr;
 
-// The grid's card of the featured entry: the delegate that carries its name.
-QQuickItem *findCard(QQuickItem *item)
+// The grid's card of entry `name`: the delegate that carries its name.
+QQuickItem *findCard(QQuickItem *item, const QString &name)
 {
-    if (item->isVisible() && item->property("name").toString() == QLatin1String("bench-featured") &&
+    if (item->isVisible() && item->property("name").toString() == name &&
         item->metaObject()->indexOfSignal("openRequested(QString)") >= 0)
         return item;
     for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *card = findCard(child))
+        if (QQuickItem *card = findCard(child, name))
             return card;
     }
     return nullptr;
 }
 
-QQuickItem *featuredCard(Fixture &f)
+// The detail screen's picture: the Image inside its DetailPicture, while it
+// shows the entry's own picture (not the configured card image).
+QQuickItem *detailImage(Fixture &f)
 {
-    return findCard(f.grid);
+    if (f.stack->property("depth").toInt() != 2)
+        return nullptr;
+    auto *screen = f.stack->property("currentItem").value<QQuickItem *>();
+    auto *frame = screen ? screen->property("picture").value<QQuickItem *>() : nullptr;
+    if (!frame)
+        return nullptr;
+    for (QQuickItem *child : frame->childItems()) {
+        if (child->inherits("QQuickImage") &&
+            child->property("source").toUrl().scheme() == QLatin1String("image"))
+            return child;
+    }
+    return nullptr;
 }
 
-void BM_CardTapToDetailFrame(benchmark::State &state)
+// Shows the card of the entry of `round` alone in the grid, from an idle
+// window; null when it does not come.
+QQuickItem *showCard(Fixture &f, int round)
+{
+    auto &displayed = f.app->containerProvider()->catalogue().displayed();
+    displayed.setNameFilter(featuredName(round));
+    displayed.applyFilters();
+    QQuickItem *card = nullptr;
+    waitUntil([&] { return (card = findCard(f.grid, featuredName(round))) != nullptr; });
+    waitUntilIdle(f.window);
+    return card;
+}
+
+// Taps the card of `round` and times it to the first frame with the detail
+// picture; false when the tap did not open the screen or no picture came.
+bool openDetail(Fixture &f, int round, TapTimes &times)
+{
+    QQuickItem *card = showCard(f, round);
+    if (!card)
+        return false;
+    // On the picture, away from the strip at the card's foot.
+    const QPointF at = card->mapToScene(QPointF(card->width() / 2, card->height() / 4));
+    times = tapToPictureFrame(f.window, at, [&f] { return detailImage(f); });
+    return times.pictureFrameMs >= 0;
+}
+
+void closeDetail(Fixture &f)
+{
+    auto *screen = f.stack->property("currentItem").value<QQuickItem *>();
+    QMetaObject::invokeMethod(screen, "goBack");
+    waitUntil([&] {
+        return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
+    });
+    settleAfterPop(f.window);
+}
+
+void BM_CardTapToDetailPicture(benchmark::State &state)
 {
     Fixture &f = *g_fixture;
+    int round = 0;
     for (auto _ : state) {
-        QQuickItem *card = featuredCard(f);
-        if (!card) {
-            state.SkipWithError("no card for the featured entry");
+        TapTimes times;
+        if (round >= kBenchmarkTaps || !openDetail(f, round++, times)) {
+            state.SkipWithError("the tap did not open the detail screen with its picture");
             break;
         }
-        // On the picture, away from the strip at the card's foot.
-        const QPointF at = card->mapToScene(QPointF(card->width() / 2, card->height() / 4));
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(f.window, Qt::LeftButton, {}, at.toPoint());
-        waitForFrame(f.window);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-
-        if (f.stack->property("depth").toInt() != 2) {
-            state.SkipWithError("the tap did not open the detail screen");
-            break;
-        }
-        auto *screen = f.stack->property("currentItem").value<QQuickItem *>();
-        QMetaObject::invokeMethod(screen, "goBack");
-        waitUntil([&] {
-            return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
-        });
-        waitForFrame(f.window);
+        state.SetIterationTime(times.pictureFrameMs / 1e3);
+        closeDetail(f);
     }
 }
-BENCHMARK(BM_CardTapToDetailFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_CardTapToDetailPicture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kBenchmarkTaps);
 
 // For reference: one frame of the unchanged home screen.
 void BM_FrameOnly(benchmark::State &state)
@@ -172,27 +203,42 @@ int main(int argc, char **argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication qapp(argc, argv);
+    const bool interleaved = argc == 3 && std::strcmp(argv[1], "--interleaved") == 0;
+    const int taps = interleaved ? std::max(1, std::atoi(argv[2])) : kBenchmarkTaps;
     Fixture fixture;
     g_fixture = &fixture;
-    if (!fixture.start(catalogue(), true))
+    if (!fixture.start(catalogue(taps), true))
         return 1;
-    auto *store = fixture.app->containerProvider();
     fixture.stack = fixture.window->findChild<QQuickItem *>(QStringLiteral("screens"));
     fixture.grid = fixture.window->findChild<QQuickItem *>(QStringLiteral("entryGrid"));
     if (!fixture.stack || !fixture.grid)
         return 1;
-    // The featured entry first and alone in the grid.
-    store->catalogue().displayed().setNameFilter(QStringLiteral("featured"));
-    store->catalogue().displayed().applyFilters();
     fixture.window->requestActivate();
     if (!QTest::qWaitForWindowActive(fixture.window))
         std::fprintf(stderr, "the window did not become active\n");
-    waitUntil([&] { return featuredCard(fixture) != nullptr; });
-    std::fprintf(stderr, "catalogue %d entries, grid shows %d\n",
-                 int(store->catalogue().containers().size()),
-                 int(store->catalogue().displayed().entries().size()));
-    waitForFrame(fixture.window);
+    std::fprintf(stderr, "catalogue %d entries\n",
+                 int(fixture.app->containerProvider()->catalogue().containers().size()));
 
+    if (interleaved) {
+        // bench/run.sh: each tap from an idle window, on an entry not opened before.
+        std::vector<double> pictureFrames, cpu, firstFrames, frames;
+        for (int round = 0; round < taps; ++round) {
+            TapTimes times;
+            if (!openDetail(fixture, round, times)) {
+                std::fprintf(stderr, "the tap did not open the detail screen with its picture\n");
+                return 2;
+            }
+            pictureFrames.push_back(times.pictureFrameMs);
+            cpu.push_back(times.pictureFrameCpuMs);
+            firstFrames.push_back(times.firstFrameMs);
+            frames.push_back(times.frames);
+            closeDetail(fixture);
+        }
+        std::printf("detail_open_ms %.3f\ndetail_open_cpu_ms %.3f\n"
+                    "detail_open_first_frame_ms %.3f\ndetail_open_frames %.0f\n",
+                    median(pictureFrames), median(cpu), median(firstFrames), median(frames));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
