@@ -10,7 +10,7 @@ rounds=${1:-11}
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j2 --target bench_startup bench_reference_window bench_memory \
     bench_home_search bench_catalogue bench_cart bench_device_panel bench_device_burst \
-    bench_cart_open bench_cart_reference >/dev/null
+    bench_cart_open bench_cart_reference bench_detail_open bench_detail_reference >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,6 +66,8 @@ for i in 1 2 3; do
 done
 QT_QPA_PLATFORM=offscreen "$bin/bench_device_burst" "$rounds" 2>/dev/null
 for i in 1 2 3; do
+    QT_QPA_PLATFORM=offscreen "$bin/bench_detail_open" --interleaved 20 2>/dev/null
+    QT_QPA_PLATFORM=offscreen "$bin/bench_detail_reference" --interleaved 20 2>/dev/null
     QT_QPA_PLATFORM=offscreen "$bin/bench_cart_open" --interleaved 20 2>/dev/null
     QT_QPA_PLATFORM=offscreen "$bin/bench_cart_reference" --interleaved 20 2>/dev/null
 done
@@ -124,6 +126,8 @@ a, b = med("installed_message_ms"), med("panel_frame_ms")
 row("Device message (_installed, 50 names) to the next frame, window open, 2,000 entries, panel shown", f"{a:.2f} ms", f"{b:.2f} ms (unchanged frame)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
 a = med("burst_ms")
 row("Burst of 1,000 _installed messages, then _online, through a broker: until the window shows it", f"{a:.0f} ms", "1 s (goal)", f"{a / 1000:.2f} ×", "≤ 1 s", a <= 1000)
+a, b = med("detail_open_ms"), med("detail_reference_ms")
+row("Card tap to the first detail frame with its picture", f"{a:.1f} ms", f"{b:.1f} ms (Material StackView page, same picture and texts)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
 a, b = med("cart_open_ms"), med("cart_reference_ms")
 row("Cart button to the first cart-screen frame, 20 entries in the cart", f"{a:.1f} ms", f"{b:.1f} ms (Material StackView page, same rows)", f"{a / b:.2f} ×", "≤ 1.5 ×", a / b <= 1.5)
 a, b = med("catalogue_load_ms"), med("picture_decode_ms")
