@@ -2,15 +2,11 @@
 // What the cart-screen benchmark and its reference share: the pictures, the
 // tap, and the moment a pushed page counts as shown.
 
-#include <QBuffer>
-#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
 #include <QMetaProperty>
 #include <QMetaType>
-#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -19,6 +15,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include "BenchFrames.h"
 #include "BenchStats.h"
 
 #include <cstdio>
@@ -29,23 +26,6 @@ namespace corvane::bench {
 
 // Entries in the cart and rows of the reference page.
 constexpr int kCartRows = 20;
-
-// A picture of the demo catalogue's size (320 × 200), not a flat colour, as PNG.
-inline QByteArray cartPicturePng(int seed)
-{
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 180, 120));
-    QPainter painter(&image);
-    for (int i = 0; i < 40; ++i) {
-        painter.setPen(QColor::fromHsv((seed * 11 + i * 23) % 360, 200, 230));
-        painter.drawEllipse(QPoint(8 * i, 100 + (i % 7) * 9), 30 + i, 20 + i);
-    }
-    painter.end();
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    image.save(&png, "PNG");
-    return png.data();
-}
 
 struct ShownPictures
 {
@@ -111,23 +91,6 @@ inline void runUntil(const std::function<bool()> &done, int timeoutMs = 10000)
     clock.start();
     while (!done() && clock.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Runs events until the window has drawn no frame for 30 ms (bounded), so
-// that a tap does not start with a frame already scheduled.
-inline void runUntilIdle(QQuickWindow *window)
-{
-    for (int round = 0; round < 100; ++round) {
-        int frames = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
-        QEventLoop loop;
-        QTimer::singleShot(30, &loop, &QEventLoop::quit);
-        loop.exec();
-        QObject::disconnect(counting);
-        if (frames == 0)
-            return;
-    }
 }
 
 struct OpenTimes

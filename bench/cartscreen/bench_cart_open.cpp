@@ -59,7 +59,7 @@ QJsonObject entry(int i)
         {"arch", QJsonArray{"arm64", "amd64"}},
         {"summary", QStringLiteral("Entry %1 of the cart benchmark, with a summary").arg(i)},
         {"description", QStringLiteral("Short.")},
-        {"picture", QString::fromLatin1(gzip(cartPicturePng(i)).toBase64())},
+        {"picture", QString::fromLatin1(gzip(picturePng(i)).toBase64())},
         {"dependencies.mandatory", mandatory},
         {"dependencies.recommended", QJsonArray{}},
         {"categories", QJsonArray{"bench"}},
@@ -110,14 +110,14 @@ bool openOnce(Fixture &f, OpenTimes &times, bool counted)
         return false;
     // Looked at until it settles, as a person would: the slide-in ends and
     // the rows below the window's edge are made before going back.
-    runUntilIdle(f.window);
+    waitUntilIdle(f.window);
     QMetaObject::invokeMethod(screen, "goBack");
     runUntil([&] {
         return f.stack->property("depth").toInt() == 1 && !f.stack->property("busy").toBool();
     });
     // The pointer leaves the button, as a finger does.
     QTest::mouseMove(f.window, QPoint(4, f.window->height() - 4));
-    runUntilIdle(f.window);
+    waitUntilIdle(f.window);
     return true;
 }
 
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowActive(fixture.window))
         std::fprintf(stderr, "the window did not become active\n");
     runUntil([&] { return cartButton(fixture) != nullptr; });
-    runUntilIdle(fixture.window);
+    waitUntilIdle(fixture.window);
     std::fprintf(stderr, "catalogue %d entries, %d in the cart\n",
                  int(store->catalogue().containers().size()), store->cart().count());
 

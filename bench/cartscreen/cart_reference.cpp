@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < kCartRows; ++i) {
         const QString path = dir.filePath(QStringLiteral("picture-%1.png").arg(i));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(cartPicturePng(i)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(picturePng(i)) < 0)
             return 1;
         rows.append(QVariantMap{{QStringLiteral("name"),
                                  QStringLiteral("cart-bench-%1").arg(i, 2, 10, QLatin1Char('0'))},
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     window->requestActivate();
     if (!QTest::qWaitForWindowActive(window))
         std::fprintf(stderr, "the window did not become active\n");
-    runUntilIdle(window);
+    waitUntilIdle(window);
 
     OpenStats stats;
     // The first tap also makes the page's types: not counted.
@@ -142,13 +142,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the tap did not open the page with its pictures\n");
             return 2;
         }
-        runUntilIdle(window);
+        waitUntilIdle(window);
         QMetaObject::invokeMethod(window, "back");
         runUntil([&] {
             return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool();
         });
         QTest::mouseMove(window, QPoint(4, window->height() - 4));
-        runUntilIdle(window);
+        waitUntilIdle(window);
         if (r == 0) {
             std::fprintf(stderr, "first tap: %.1f ms\n", times.shown);
             continue;

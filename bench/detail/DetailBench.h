@@ -3,40 +3,24 @@
 // (pictures, texts) and the clock from a tap to the first frame that shows the
 // page's picture. Qt only, so that the reference does not link the launcher.
 
-#include <QBuffer>
-#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
-#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
+#include "BenchFrames.h"
+
 #include <ctime>
 #include <functional>
 
 namespace corvane::bench::detail {
 
-// A PNG of the demo catalogue's picture size (320 × 200), not a flat colour.
-inline QByteArray picturePng(int seed)
-{
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 180, 120));
-    QPainter painter(&image);
-    for (int i = 0; i < 40; ++i) {
-        painter.setPen(QColor::fromHsv((seed * 11 + i * 23) % 360, 200, 230));
-        painter.drawEllipse(QPoint(8 * i, 100 + (i % 7) * 9), 30 + i, 20 + i);
-    }
-    painter.end();
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    image.save(&png, "PNG");
-    return png.data();
-}
+using corvane::bench::picturePng;
+using corvane::bench::waitUntilIdle;
 
 inline QString summary(int i)
 {
@@ -69,23 +53,6 @@ inline const QStringList &categories()
     static const QStringList names{QStringLiteral("bench"), QStringLiteral("graphics"),
                                    QStringLiteral("web")};
     return names;
-}
-
-// Runs events until the window has drawn no frame for a while (bounded), so
-// that a tap does not start with a frame already scheduled.
-inline void waitUntilIdle(QQuickWindow *window)
-{
-    for (int round = 0; round < 100; ++round) {
-        int frames = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
-        QEventLoop loop;
-        QTimer::singleShot(30, &loop, &QEventLoop::quit);
-        loop.exec();
-        QObject::disconnect(counting);
-        if (frames == 0)
-            return;
-    }
 }
 
 // CPU time of the calling thread, in milliseconds: on a shared machine it

@@ -1,6 +1,7 @@
 // From a keystroke in the search field to the next frame of the updated grid,
 // with a catalogue of 2,000 entries. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/dev/bench/screens/bench_home_search
+#include "BenchFrames.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 #include "providers/ContainerProvider.h"
@@ -102,25 +103,6 @@ double keystrokeToFrame(QQuickWindow *window, Qt::Key key)
         waitForFrame(window);
     QObject::disconnect(first);
     return double(swapped) / 1e6;
-}
-
-// Runs events until the window has drawn no frame for a while (bounded), so
-// that the next measurement does not start with a frame already scheduled:
-// a frame that follows a keystroke (a picture arriving, say) starts the
-// platform's update timer early and would look cheaper than it is.
-void waitUntilIdle(QQuickWindow *window)
-{
-    for (int round = 0; round < 100; ++round) {
-        int frames = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
-        QEventLoop loop;
-        QTimer::singleShot(30, &loop, &QEventLoop::quit);
-        loop.exec();
-        QObject::disconnect(counting);
-        if (frames == 0)
-            return;
-    }
 }
 
 void BM_KeystrokeToGrid(benchmark::State &state)
