@@ -57,11 +57,13 @@ struct FontFile
 };
 
 constexpr std::array<FontFile, 4> kFonts{{
-    {IconStyle::Regular, "assets/fonts/MaterialIcons-Regular.ttf", "Material Icons"},
+    {IconStyle::Regular, "assets/fonts/MaterialIcons-Regular.ttf", "Corvane Material Icons"},
     {IconStyle::Outlined, "assets/fonts/MaterialIconsOutlined-Regular.ttf",
-     "Material Icons Outlined"},
-    {IconStyle::Rounded, "assets/fonts/MaterialIconsRound-Regular.ttf", "Material Icons Round"},
-    {IconStyle::Sharp, "assets/fonts/MaterialIconsSharp-Regular.ttf", "Material Icons Sharp"},
+     "Corvane Material Icons Outlined"},
+    {IconStyle::Rounded, "assets/fonts/MaterialIconsRound-Regular.ttf",
+     "Corvane Material Icons Round"},
+    {IconStyle::Sharp, "assets/fonts/MaterialIconsSharp-Regular.ttf",
+     "Corvane Material Icons Sharp"},
 }};
 
 std::array<QString, 4> &registeredFamilies()

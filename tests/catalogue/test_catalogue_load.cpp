@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(sections, (QStringList{"Demos", "Misc", "Tools"}));
         const QVariantMap tools = tree[2].toMap();
         QCOMPARE(tools.value("iconText").toString(), IconMap::FromString(u"build").text());
-        QCOMPARE(tools.value("iconFamily").toString(), QStringLiteral("Material Icons"));
+        QCOMPARE(tools.value("iconFamily").toString(), QStringLiteral("Corvane Material Icons"));
         QStringList subs;
         for (const QVariant &s : tools.value("children").toList())
             subs.append(s.toMap().value("name").toString());

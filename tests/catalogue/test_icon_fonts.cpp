@@ -21,13 +21,14 @@ private slots:
 
     void families()
     {
-        QCOMPARE(IconMap::FromString(u"abc").fontFamily(), QStringLiteral("Material Icons"));
+        QCOMPARE(IconMap::FromString(u"abc").fontFamily(),
+                 QStringLiteral("Corvane Material Icons"));
         QCOMPARE(IconMap::FromString(u"abc_outlined").fontFamily(),
-                 QStringLiteral("Material Icons Outlined"));
+                 QStringLiteral("Corvane Material Icons Outlined"));
         QCOMPARE(IconMap::FromString(u"abc_rounded").fontFamily(),
-                 QStringLiteral("Material Icons Round"));
+                 QStringLiteral("Corvane Material Icons Round"));
         QCOMPARE(IconMap::FromString(u"abc_sharp").fontFamily(),
-                 QStringLiteral("Material Icons Sharp"));
+                 QStringLiteral("Corvane Material Icons Sharp"));
     }
 
     void glyphsExist_data()

@@ -9,8 +9,11 @@
 #include "services/ContainerService.h"
 #include "utils/Assets.h"
 #include "utils/Durations.h"
+#include "utils/IconMap.h"
 
+#include <QFont>
 #include <QProcess>
+#include <QRawFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -137,6 +140,32 @@ private slots:
     }
 
     void cleanupTestCase() { simulator.stop(); }
+
+    // The window draws its icons from the shipped fonts, also where the system
+    // has a font of the same design (Debian's Material Icons, also as WOFF2).
+    void iconsDrawnFromTheShippedFonts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("regular") << "abc" << "fonts/MaterialIcons-Regular.ttf";
+        QTest::newRow("outlined") << "abc_outlined" << "fonts/MaterialIconsOutlined-Regular.ttf";
+        QTest::newRow("rounded") << "abc_rounded" << "fonts/MaterialIconsRound-Regular.ttf";
+        QTest::newRow("sharp") << "abc_sharp" << "fonts/MaterialIconsSharp-Regular.ttf";
+    }
+    void iconsDrawnFromTheShippedFonts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFont font(IconMap::FromString(name).fontFamily());
+        font.setPixelSize(24);
+        const QRawFont shipped(Assets::path(file), 24);
+        QVERIFY(shipped.isValid());
+        // The outlines: TrueType's, or CFF's in the OpenType fonts.
+        const char *outlines = shipped.fontTable("glyf").isEmpty() ? "CFF " : "glyf";
+        const QByteArray drawn = QRawFont::fromFont(font).fontTable(outlines);
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY(drawn == shipped.fontTable(outlines));
+    }
 
     void findAuthenticateAndDrive()
     {

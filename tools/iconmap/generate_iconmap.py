@@ -9,7 +9,10 @@ Inputs:
 
 Outputs:
   * assets/fonts/*.ttf: the four fonts as plain TrueType (WOFF 1 is only zlib-packed
-    TrueType, so unpacking it needs nothing outside the standard library);
+    TrueType, so unpacking it needs nothing outside the standard library), their
+    family renamed "Corvane <family>": Debian installs Material Icons system-wide
+    (also as WOFF2, which FreeType unpacks at every start), and a system font of
+    the same family could otherwise stand in for the shipped one;
   * src/utils/IconMapTable.inc: the sorted table {name, codepoint, style}.
 
 A name enters the table only when its font really has a glyph at its codepoint,
@@ -23,7 +26,6 @@ Usage: generate_iconmap.py [--source-dir DIR]   (defaults to the repository root
 import argparse
 import os
 import re
-import shutil
 import struct
 import sys
 import zlib
@@ -77,6 +79,73 @@ def woff_to_ttf(data):
         records += struct.pack(">4sIII", tag, checksum, offset + len(blobs), len(body))
         blobs += body + b"\0" * ((4 - len(body) % 4) % 4)
     return bytes(out + records + blobs)
+
+
+FAMILY_PREFIX = "Corvane "
+# Family, full name, typographic family.
+RENAMED_NAME_IDS = (1, 4, 16)
+
+
+def sfnt_tables(ttf):
+    num_tables = struct.unpack(">H", ttf[4:6])[0]
+    tables = {}
+    for i in range(num_tables):
+        tag, _c, offset, length = struct.unpack(">4sIII", ttf[12 + 16 * i: 28 + 16 * i])
+        tables[tag] = ttf[offset: offset + length]
+    return tables
+
+
+def table_checksum(body):
+    padded = body + b"\0" * ((4 - len(body) % 4) % 4)
+    return sum(struct.unpack(f">{len(padded) // 4}I", padded)) & 0xFFFFFFFF
+
+
+def build_sfnt(flavor, tables):
+    tags = sorted(tables)
+    entry_selector = max(len(tags).bit_length() - 1, 0)
+    search_range = (1 << entry_selector) * 16
+    head = bytearray(tables[b"head"])
+    head[8:12] = b"\0\0\0\0"  # checkSumAdjustment, set once the whole file is known
+    tables = {**tables, b"head": bytes(head)}
+    out = bytearray(struct.pack(">IHHHH", flavor, len(tags), search_range, entry_selector,
+                                len(tags) * 16 - search_range))
+    offset = 12 + 16 * len(tags)
+    records, blobs = bytearray(), bytearray()
+    head_at = 0
+    for tag in tags:
+        body = tables[tag]
+        if tag == b"head":
+            head_at = offset + len(blobs)
+        records += struct.pack(">4sIII", tag, table_checksum(body), offset + len(blobs), len(body))
+        blobs += body + b"\0" * ((4 - len(body) % 4) % 4)
+    font = bytearray(out + records + blobs)
+    adjustment = (0xB1B0AFBA - table_checksum(bytes(font))) & 0xFFFFFFFF
+    font[head_at + 8: head_at + 12] = struct.pack(">I", adjustment)
+    return bytes(font)
+
+
+def rename_family(ttf, prefix=FAMILY_PREFIX):
+    """The font with FAMILY_PREFIX before its family, full and typographic family names."""
+    tables = sfnt_tables(ttf)
+    name = tables[b"name"]
+    fmt, count, storage = struct.unpack(">HHH", name[:6])
+    if fmt != 0:
+        raise ValueError("name table format 1 is not handled")
+    records, strings = [], bytearray()
+    for i in range(count):
+        platform, encoding, language, name_id, length, offset = struct.unpack(
+            ">HHHHHH", name[6 + 12 * i: 18 + 12 * i])
+        text = name[storage + offset: storage + offset + length]
+        if name_id in RENAMED_NAME_IDS:
+            wide = platform in (0, 3)
+            old = text.decode("utf-16-be" if wide else "latin-1")
+            if not old.startswith(prefix):
+                text = (prefix + old).encode("utf-16-be" if wide else "latin-1")
+        records.append(struct.pack(">HHHHHH", platform, encoding, language, name_id, len(text), len(strings)))
+        strings += text
+    header = struct.pack(">HHH", 0, count, 6 + 12 * count)
+    tables[b"name"] = header + b"".join(records) + bytes(strings)
+    return build_sfnt(struct.unpack(">I", ttf[:4])[0], tables)
 
 
 def cmap_codepoints(ttf):
@@ -138,9 +207,11 @@ def main():
 
     entries = {}  # name -> (codepoint, style)
 
-    shutil.copyfile(DEBIAN_TTF, os.path.join(fonts_dir, "MaterialIcons-Regular.ttf"))
     with open(DEBIAN_TTF, "rb") as f:
-        regular_points = cmap_codepoints(f.read())
+        regular = f.read()
+    with open(os.path.join(fonts_dir, "MaterialIcons-Regular.ttf"), "wb") as f:
+        f.write(rename_family(regular))
+    regular_points = cmap_codepoints(regular)
     base = read_codepoints(DEBIAN_CODEPOINTS)
     missing = 0
     for name, cp in base.items():
@@ -155,7 +226,7 @@ def main():
         with open(os.path.join(npm, woff), "rb") as f:
             ttf = woff_to_ttf(f.read())
         with open(os.path.join(fonts_dir, out_name), "wb") as f:
-            f.write(ttf)
+            f.write(rename_family(ttf))
         points = cmap_codepoints(ttf)
         added = shadowed = absent = 0
         for name, cp in shared.items():

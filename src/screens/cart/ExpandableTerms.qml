@@ -42,8 +42,8 @@ ColumnLayout {
         ToolButton {
             id: arrow
             objectName: "termsArrow"
-            text: "\ue5c5" // arrow_drop_down
-            font.family: "Material Icons"
+            text: IconGlyphs.glyph("arrow_drop_down").text
+            font.family: IconGlyphs.glyph("arrow_drop_down").family
             font.pixelSize: Theme.glyphXl
             rotation: item.expanded ? 180 : 0
             Material.foreground: Theme.plainBlack
