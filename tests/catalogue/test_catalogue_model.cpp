@@ -716,7 +716,8 @@ private slots:
         QCOMPARE(IconMap::FromString(u"abc_bold"), fallback);
         // A base name that ends like a style keeps its own glyph.
         QCOMPARE(IconMap::FromString(u"insert_chart_outlined").style, IconStyle::Regular);
-        QCOMPARE(IconMap::FromString(u"abc").fontFamily(), QStringLiteral("Corvane Material Icons"));
+        QCOMPARE(IconMap::FromString(u"abc").fontFamily(),
+                 QStringLiteral("Corvane Material Icons"));
         QCOMPARE(IconMap::FromString(u"abc_sharp").fontFamily(),
                  QStringLiteral("Corvane Material Icons Sharp"));
     }

@@ -13,9 +13,9 @@
 
 #include <QFont>
 #include <QProcess>
-#include <QRawFont>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRawFont>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -147,10 +147,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("regular") << "abc" << "fonts/MaterialIcons-Regular.ttf";
-        QTest::newRow("outlined") << "abc_outlined" << "fonts/MaterialIconsOutlined-Regular.ttf";
-        QTest::newRow("rounded") << "abc_rounded" << "fonts/MaterialIconsRound-Regular.ttf";
-        QTest::newRow("sharp") << "abc_sharp" << "fonts/MaterialIconsSharp-Regular.ttf";
+        QTest::newRow("regular") << "abc"
+                                 << "fonts/MaterialIcons-Regular.ttf";
+        QTest::newRow("outlined") << "abc_outlined"
+                                  << "fonts/MaterialIconsOutlined-Regular.ttf";
+        QTest::newRow("rounded") << "abc_rounded"
+                                 << "fonts/MaterialIconsRound-Regular.ttf";
+        QTest::newRow("sharp") << "abc_sharp"
+                               << "fonts/MaterialIconsSharp-Regular.ttf";
     }
     void iconsDrawnFromTheShippedFonts()
     {
