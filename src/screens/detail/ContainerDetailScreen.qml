@@ -9,7 +9,11 @@ Page {
 
     // Set once at creation (the binding is dropped in onCompleted).
     property string entryName: Store.selectedContainerName
-    Component.onCompleted: entryName = Store.selectedContainerName
+    Component.onCompleted: {
+        entryName = Store.selectedContainerName
+        entryView.entryName = entryName
+        makeInSight()
+    }
     // The name openers and the home screen's tests know the screen's entry by.
     readonly property string containerName: entryName
 
@@ -23,11 +27,10 @@ Page {
 
     // The entry as read once for this screen (its lists feed the strips, which
     // must not be rebuilt), and again whenever a device field it shows changes
-    // (size, sources, the address in the description).
-    readonly property EntryView entry: EntryView {
-        store: Store
-        entryName: screen.entryName
-    }
+    // (size, sources, the address in the description). Declared last, so its
+    // bindings run before those that read it (made last, bound first): the
+    // screen is bound to the entry once, not to nothing first.
+    readonly property EntryView entry: entryView
     readonly property var detail: entry.detail
     readonly property var live: entry.live
     readonly property bool known: detail.name !== undefined
@@ -43,6 +46,50 @@ Page {
     readonly property alias recommendedHeading: recommendedHeading
     readonly property alias recommendedStrip: recommendedStrip
     readonly property alias missingNotice: missingNotice
+
+    // The first frame shows what is in sight at once; what lies wholly below
+    // the fold (later paragraphs, a strip further down) is made once the frame
+    // with the picture is out.
+    property bool settled: false
+    onSettledChanged: {
+        description.allMade = true
+        supersededStrip.made = true
+        recommendedStrip.made = true
+    }
+    function settle() {
+        settled = true
+    }
+    Connections {
+        target: screen.settled ? null : screen.Window.window
+        // Not inside the frame: on the next turn of the event loop.
+        function onFrameSwapped() {
+            if (screen.picture.loaded)
+                Qt.callLater(screen.settle)
+        }
+    }
+    // Sizes that positioners work out later count as nothing here, so a part
+    // is put off only when it starts below the fold however they turn out.
+    function makeInSight() {
+        const fold = scroller.contentY + scroller.height
+        if (settled || scroller.height <= 0) {
+            settled = true
+            return
+        }
+        let top = content.y
+        const items = content.children
+        for (let i = 0; i < items.length; ++i) {
+            const item = items[i]
+            if (!item.visible)
+                continue
+            if (item === description) {
+                top += description.makeUpTo(fold - top) + content.spacing
+                continue
+            }
+            if (item === supersededStrip || item === recommendedStrip)
+                item.made = top < fold
+            top += item.height + content.spacing
+        }
+    }
 
     // Addresses leave the launcher only through Links, and never on the device itself.
     function openAddress(address) {
@@ -157,6 +204,7 @@ Page {
                         detail: screen.detail
                         live: screen.live
                         entryName: screen.entryName
+                        entry: screen.entry
                         onGoBackRequested: screen.goBack()
                         onOpenRequested: address => screen.openAddress(address)
                     }
@@ -177,7 +225,7 @@ Page {
                 Rectangle {
                     id: supersededBanner
                     objectName: "supersededBanner"
-                    visible: screen.known && supersededStrip.count > 0
+                    visible: screen.known && supersededStrip.names.length > 0
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: screen.blockWidth
                     height: bannerText.implicitHeight + 20
@@ -206,6 +254,7 @@ Page {
                     width: screen.blockWidth
                     height: visible ? implicitHeight : 0
                     names: screen.known ? screen.detail.supersededBy : []
+                    made: false
                     onOpenRequested: name => screen.openDetail(name)
                 }
 
@@ -217,6 +266,7 @@ Page {
                 DescriptionText {
                     id: description
                     objectName: "descriptionText"
+                    allMade: false
                     visible: screen.known
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: screen.blockWidth
@@ -227,7 +277,7 @@ Page {
                 SectionHeading {
                     id: recommendedHeading
                     objectName: "recommendedHeading"
-                    visible: screen.known && recommendedStrip.count > 0
+                    visible: screen.known && recommendedStrip.names.length > 0
                     x: (content.width - screen.blockWidth) / 2
                     text: "Recommended Containers"
                 }
@@ -239,9 +289,17 @@ Page {
                     width: screen.blockWidth
                     height: visible ? implicitHeight : 0
                     names: screen.known ? screen.detail.recommended : []
+                    made: false
                     onOpenRequested: name => screen.openDetail(name)
                 }
             }
         }
+    }
+
+    EntryView {
+        id: entryView
+        store: Store
+        // Set once at creation, as the screen's own name.
+        entryName: Store.selectedContainerName
     }
 }
