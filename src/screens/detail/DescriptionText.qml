@@ -122,10 +122,13 @@ Rectangle {
 
         Repeater {
             id: paragraphRepeater
-            model: box.paragraphs
+            // By index: a paragraph stays the script value it is here, not
+            // copied over for every delegate, made or not.
+            model: box.paragraphs.length
             delegate: Loader {
                 id: para
-                required property var modelData
+                required property int index
+                readonly property var modelData: box.paragraphs[index]
                 property bool made: false
                 active: made || box.allMade
                 width: column.width
@@ -165,6 +168,11 @@ Rectangle {
                         }
                         width: column.width
                         onWidthChanged: layOut()
+                        // The same place may be given another paragraph (a new device address).
+                        Connections {
+                            target: para
+                            function onModelDataChanged() { flow.layOut() }
+                        }
                         Component.onCompleted: {
                             complete = true
                             layOut()
