@@ -56,16 +56,18 @@ Page {
         supersededStrip.made = true
         recommendedStrip.made = true
     }
-    function settle() {
-        settled = true
-    }
     Connections {
         target: screen.settled ? null : screen.Window.window
-        // Not inside the frame: on the next turn of the event loop.
         function onFrameSwapped() {
             if (screen.picture.loaded)
-                Qt.callLater(screen.settle)
+                settleTimer.start()
         }
+    }
+    // Not inside the frame: on the next turn of the event loop.
+    Timer {
+        id: settleTimer
+        interval: 0
+        onTriggered: screen.settled = true
     }
     // Sizes that positioners work out later count as nothing here, so a part
     // is put off only when it starts below the fold however they turn out.
