@@ -12,6 +12,7 @@ Page {
     Component.onCompleted: {
         entryName = Store.selectedContainerName
         entryView.entryName = entryName
+        detail = live
         makeInSight()
     }
     // The name openers and the home screen's tests know the screen's entry by.
@@ -31,8 +32,11 @@ Page {
     // bindings run before those that read it (made last, bound first): the
     // screen is bound to the entry once, not to nothing first.
     readonly property EntryView entry: entryView
-    readonly property var detail: entry.detail
     readonly property var live: entry.live
+    // The entry as it was at creation: the first `live` (the view starts both
+    // alike), kept as it is (the binding is dropped in onCompleted), so that
+    // the entry is turned into script values once, not twice.
+    property var detail: live
     readonly property bool known: detail.name !== undefined
 
     readonly property alias contentBox: contentBox
@@ -45,7 +49,7 @@ Page {
     readonly property alias description: description
     readonly property alias recommendedHeading: recommendedHeading
     readonly property alias recommendedStrip: recommendedStrip
-    readonly property alias missingNotice: missingNotice
+    readonly property alias missingNotice: missingNoticeLoader.item
 
     // The first frame shows what is in sight at once; what lies wholly below
     // the fold (later paragraphs, a strip further down) is made once the frame
@@ -160,26 +164,29 @@ Page {
                 width: contentBox.width
                 spacing: Theme.spacingHuge
 
-                // A name the catalogue no longer lists.
-                Column {
-                    id: missingNotice
-                    objectName: "missingNotice"
-                    visible: !screen.known
+                // A name the catalogue no longer lists; made only for one.
+                Loader {
+                    id: missingNoticeLoader
+                    active: !screen.known
+                    visible: active
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: Theme.spacingXxxl
-                    Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, screen.blockWidth)
-                        text: "This container is no longer in the catalogue."
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.fontHeading
-                        color: Theme.primaryWhite
-                    }
-                    PillButton {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Go Back"
-                        onClicked: screen.goBack()
+                    sourceComponent: Column {
+                        objectName: "missingNotice"
+                        spacing: Theme.spacingXxxl
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, screen.blockWidth)
+                            text: "This container is no longer in the catalogue."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.fontHeading
+                            color: Theme.primaryWhite
+                        }
+                        PillButton {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "Go Back"
+                            onClicked: screen.goBack()
+                        }
                     }
                 }
 
