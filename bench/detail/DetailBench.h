@@ -17,6 +17,15 @@
 #include <ctime>
 #include <functional>
 
+// Under callgrind (--collect-atstart=no), only the GUI thread's work from a
+// tap to the frame with the picture is counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CORVANE_BENCH_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define CORVANE_BENCH_COLLECT() ((void)0)
+#endif
+
 namespace corvane::bench::detail {
 
 using corvane::bench::picturePng;
@@ -110,11 +119,13 @@ inline TapTimes tapToPictureFrame(QQuickWindow *window, QPointF at,
             if (ready && times.pictureFrameMs < 0) {
                 times.pictureFrameMs = ms;
                 times.pictureFrameCpuMs = threadCpuMs() - cpuStart;
+                CORVANE_BENCH_COLLECT();
                 loop.quit();
             }
         });
     clock.start();
     cpuStart = threadCpuMs();
+    CORVANE_BENCH_COLLECT();
     QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
     if (times.pictureFrameMs < 0) {
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);

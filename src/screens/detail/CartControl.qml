@@ -7,17 +7,16 @@ PillButton {
     id: control
 
     property string entryName
+    // The entry named `entryName` as the store has it (the screen's own view).
+    property EntryView card
 
-    readonly property EntryView card: EntryView {
-        store: Store
-        entryName: control.entryName
-    }
-    readonly property string mode: card.beingInstalled ? "installing"
+    readonly property string mode: !card ? "add"
+                                    : card.beingInstalled ? "installing"
                                     : card.installed ? "installed"
                                     : card.inCart ? "remove" : "add"
 
     function tap() {
-        if (!card.known || card.beingInstalled || card.installed)
+        if (!card || !card.known || card.beingInstalled || card.installed)
             return
         if (card.inCart)
             Store.cart.removeFromCartByName(entryName)

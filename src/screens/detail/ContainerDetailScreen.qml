@@ -9,7 +9,12 @@ Page {
 
     // Set once at creation (the binding is dropped in onCompleted).
     property string entryName: Store.selectedContainerName
-    Component.onCompleted: entryName = Store.selectedContainerName
+    Component.onCompleted: {
+        entryName = Store.selectedContainerName
+        entryView.entryName = entryName
+        detail = live
+        makeInSight()
+    }
     // The name openers and the home screen's tests know the screen's entry by.
     readonly property string containerName: entryName
 
@@ -23,13 +28,15 @@ Page {
 
     // The entry as read once for this screen (its lists feed the strips, which
     // must not be rebuilt), and again whenever a device field it shows changes
-    // (size, sources, the address in the description).
-    readonly property EntryView entry: EntryView {
-        store: Store
-        entryName: screen.entryName
-    }
-    readonly property var detail: entry.detail
+    // (size, sources, the address in the description). Declared last, so its
+    // bindings run before those that read it (made last, bound first): the
+    // screen is bound to the entry once, not to nothing first.
+    readonly property EntryView entry: entryView
     readonly property var live: entry.live
+    // The entry as it was at creation: the first `live` (the view starts both
+    // alike), kept as it is (the binding is dropped in onCompleted), so that
+    // the entry is turned into script values once, not twice.
+    property var detail: live
     readonly property bool known: detail.name !== undefined
 
     readonly property alias contentBox: contentBox
@@ -42,7 +49,53 @@ Page {
     readonly property alias description: description
     readonly property alias recommendedHeading: recommendedHeading
     readonly property alias recommendedStrip: recommendedStrip
-    readonly property alias missingNotice: missingNotice
+    readonly property alias missingNotice: missingNoticeLoader.item
+
+    // The first frame shows what is in sight at once; what lies wholly below
+    // the fold (later paragraphs, a strip further down) is made once the frame
+    // with the picture is out.
+    property bool settled: false
+    onSettledChanged: {
+        description.allMade = true
+        supersededStrip.made = true
+        recommendedStrip.made = true
+    }
+    Connections {
+        target: screen.settled ? null : screen.Window.window
+        function onFrameSwapped() {
+            if (screen.picture.loaded)
+                settleTimer.start()
+        }
+    }
+    // Not inside the frame: on the next turn of the event loop.
+    Timer {
+        id: settleTimer
+        interval: 0
+        onTriggered: screen.settled = true
+    }
+    // Sizes that positioners work out later count as nothing here, so a part
+    // is put off only when it starts below the fold however they turn out.
+    function makeInSight() {
+        const fold = scroller.contentY + scroller.height
+        if (settled || scroller.height <= 0) {
+            settled = true
+            return
+        }
+        let top = content.y
+        const items = content.children
+        for (let i = 0; i < items.length; ++i) {
+            const item = items[i]
+            if (!item.visible)
+                continue
+            if (item === description) {
+                top += description.makeUpTo(fold - top) + content.spacing
+                continue
+            }
+            if (item === supersededStrip || item === recommendedStrip)
+                item.made = top < fold
+            top += item.height + content.spacing
+        }
+    }
 
     // Addresses leave the launcher only through Links, and never on the device itself.
     function openAddress(address) {
@@ -111,26 +164,29 @@ Page {
                 width: contentBox.width
                 spacing: Theme.spacingHuge
 
-                // A name the catalogue no longer lists.
-                Column {
-                    id: missingNotice
-                    objectName: "missingNotice"
-                    visible: !screen.known
+                // A name the catalogue no longer lists; made only for one.
+                Loader {
+                    id: missingNoticeLoader
+                    active: !screen.known
+                    visible: active
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: Theme.spacingXxxl
-                    Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, screen.blockWidth)
-                        text: "This container is no longer in the catalogue."
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.fontHeading
-                        color: Theme.primaryWhite
-                    }
-                    PillButton {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Go Back"
-                        onClicked: screen.goBack()
+                    sourceComponent: Column {
+                        objectName: "missingNotice"
+                        spacing: Theme.spacingXxxl
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, screen.blockWidth)
+                            text: "This container is no longer in the catalogue."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.fontHeading
+                            color: Theme.primaryWhite
+                        }
+                        PillButton {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "Go Back"
+                            onClicked: screen.goBack()
+                        }
                     }
                 }
 
@@ -157,6 +213,7 @@ Page {
                         detail: screen.detail
                         live: screen.live
                         entryName: screen.entryName
+                        entry: screen.entry
                         onGoBackRequested: screen.goBack()
                         onOpenRequested: address => screen.openAddress(address)
                     }
@@ -177,7 +234,7 @@ Page {
                 Rectangle {
                     id: supersededBanner
                     objectName: "supersededBanner"
-                    visible: screen.known && supersededStrip.count > 0
+                    visible: screen.known && supersededStrip.names.length > 0
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: screen.blockWidth
                     height: bannerText.implicitHeight + 20
@@ -206,6 +263,7 @@ Page {
                     width: screen.blockWidth
                     height: visible ? implicitHeight : 0
                     names: screen.known ? screen.detail.supersededBy : []
+                    made: false
                     onOpenRequested: name => screen.openDetail(name)
                 }
 
@@ -217,6 +275,7 @@ Page {
                 DescriptionText {
                     id: description
                     objectName: "descriptionText"
+                    allMade: false
                     visible: screen.known
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: screen.blockWidth
@@ -227,7 +286,7 @@ Page {
                 SectionHeading {
                     id: recommendedHeading
                     objectName: "recommendedHeading"
-                    visible: screen.known && recommendedStrip.count > 0
+                    visible: screen.known && recommendedStrip.names.length > 0
                     x: (content.width - screen.blockWidth) / 2
                     text: "Recommended Containers"
                 }
@@ -239,9 +298,17 @@ Page {
                     width: screen.blockWidth
                     height: visible ? implicitHeight : 0
                     names: screen.known ? screen.detail.recommended : []
+                    made: false
                     onOpenRequested: name => screen.openDetail(name)
                 }
             }
         }
+    }
+
+    EntryView {
+        id: entryView
+        store: Store
+        // Set once at creation, as the screen's own name.
+        entryName: Store.selectedContainerName
     }
 }

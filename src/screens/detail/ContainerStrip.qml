@@ -9,6 +9,9 @@ ListView {
 
     // The names to show; fixed with the screen's entry.
     property var names: []
+    // The cards are made once this is set: at once when the strip may be in
+    // sight, else once the screen has drawn what is.
+    property bool made: true
 
     signal openRequested(string name)
 
@@ -17,7 +20,7 @@ ListView {
     spacing: Theme.spacingM
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: names
+    model: made ? names : []
     activeFocusOnTab: false
     keyNavigationEnabled: false
 

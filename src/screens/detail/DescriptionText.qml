@@ -10,6 +10,23 @@ Rectangle {
 
     // Paragraphs as the store gives them: {text, tokens: [{text, link, gap}]}.
     property var paragraphs: []
+    // Every paragraph is made once this is set; before, only those makeUpTo made.
+    property bool allMade: true
+
+    // Makes the paragraphs that start above `room` (from the box's top), in
+    // order, and returns where the last one made ends.
+    function makeUpTo(room) {
+        let bottom = column.y
+        for (let i = 0; i < paragraphRepeater.count; ++i) {
+            const top = i > 0 ? bottom + column.spacing : bottom
+            if (top >= room)
+                break
+            const paragraph = paragraphRepeater.itemAt(i)
+            paragraph.made = true
+            bottom = top + paragraph.height
+        }
+        return bottom
+    }
 
     signal linkActivated(string link)
 
@@ -104,10 +121,16 @@ Rectangle {
         spacing: Theme.spacingS
 
         Repeater {
-            model: box.paragraphs
+            id: paragraphRepeater
+            // By index: a paragraph stays the script value it is here, not
+            // copied over for every delegate, made or not.
+            model: box.paragraphs.length
             delegate: Loader {
                 id: para
-                required property var modelData
+                required property int index
+                readonly property var modelData: box.paragraphs[index]
+                property bool made: false
+                active: made || box.allMade
                 width: column.width
                 sourceComponent: para.modelData.tokens.length === 0 ? plainParagraph : linkedParagraph
 
@@ -145,6 +168,11 @@ Rectangle {
                         }
                         width: column.width
                         onWidthChanged: layOut()
+                        // The same place may be given another paragraph (a new device address).
+                        Connections {
+                            target: para
+                            function onModelDataChanged() { flow.layOut() }
+                        }
                         Component.onCompleted: {
                             complete = true
                             layOut()

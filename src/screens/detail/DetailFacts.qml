@@ -11,6 +11,8 @@ Column {
     // The same, read again when the device fields change: size and sources.
     property var live: ({})
     property string entryName
+    // The same entry as a card shows it: whether it is in the cart, installed.
+    property EntryView entry
 
     readonly property alias sizePill: sizePill
     readonly property alias cartControl: cartControl
@@ -92,6 +94,7 @@ Column {
             id: cartControl
             objectName: "cartControl"
             entryName: facts.entryName
+            card: facts.entry
         }
         // checkCode
         PillButton {

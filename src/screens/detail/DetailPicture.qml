@@ -11,6 +11,8 @@ Rectangle {
     property string video
 
     readonly property alias playButton: play
+    // The picture, or what stands in for it, is there to be drawn.
+    readonly property bool loaded: image.status === Image.Ready || image.status === Image.Error
 
     signal playRequested(string address)
 

@@ -54,6 +54,17 @@ TestCase {
         else
             mouseClick(item, x, y)
     }
+    // The card at `index` of a strip, once made: a strip below the fold is
+    // made after the screen's first frame.
+    function stripCard(strip, index) {
+        tryVerify(() => strip.itemAtIndex(index) !== null)
+        return strip.itemAtIndex(index)
+    }
+    // The description's link to `address`, once made (see stripCard).
+    function link(screen, address) {
+        tryVerify(() => findChild(screen, "link:" + address) !== null)
+        return findChild(screen, "link:" + address)
+    }
     function texts(repeater) {
         const out = []
         for (let i = 0; i < repeater.count; ++i)
@@ -130,7 +141,7 @@ TestCase {
 
     function test_opensAddresses() {
         const s = openOn("alpha")
-        click(s, findChild(s, "link:mailto:help@alpha.example"))
+        click(s, link(s, "mailto:help@alpha.example"))
         click(s, s.picture.playButton)
         Driver.message("/corvane/_arch", "arm64")
         verify(s.facts.checkCodeButton.visible)
@@ -171,7 +182,26 @@ TestCase {
         verify(!b.recommendedStrip.visible)
         const s = openOn("alpha")
         verify(s.recommendedHeading.visible)
-        compare(s.recommendedStrip.count, 2)
+        tryCompare(s.recommendedStrip, "count", 2)
+    }
+
+    // The first frame shows what is in sight; what lies wholly below it (here
+    // the recommended strip and the description) is made once that frame is
+    // out. The superseding strip is in sight at both heights.
+    function test_madeInSightFirst_data() {
+        return [
+            {tag: "everything in sight", h: 2000, atOnce: true},
+            {tag: "description and strip below the fold", h: 800, atOnce: false},
+        ]
+    }
+    function test_madeInSightFirst(data) {
+        const s = openOn("alpha", 1280, data.h)
+        compare(s.supersededStrip.count, 2)
+        compare(s.recommendedStrip.count, data.atOnce ? 2 : 0)
+        compare(findChild(s, "link:mailto:help@alpha.example") !== null, data.atOnce)
+        tryCompare(s.recommendedStrip, "count", 2)
+        verify(link(s, "mailto:help@alpha.example"))
+        compare(findChild(s.recommendedStrip.itemAtIndex(0), "stripCardName").text, "beta")
     }
 
     // State table: being installed > installed > in the cart > otherwise.
@@ -220,8 +250,7 @@ TestCase {
     function test_unknownStripCard() {
         const s = openOn("alpha")
         const stack = s.StackView.view
-        const ghost = s.recommendedStrip.itemAtIndex(1)
-        verify(ghost)
+        const ghost = stripCard(s.recommendedStrip, 1)
         compare(findChild(ghost, "stripCardName").text, "ghost")
         const bar = ghost.footBar
         compare(bar.mode, "unknown")
@@ -236,7 +265,7 @@ TestCase {
 
     function test_stripFootBar() {
         const s = openOn("alpha")
-        const beta = s.recommendedStrip.itemAtIndex(0)
+        const beta = stripCard(s.recommendedStrip, 0)
         compare(beta.footBar.label, "Add to Cart")
         click(s, beta.footBar)
         compare(Store.cardOf("beta").inCart, true)
@@ -252,7 +281,7 @@ TestCase {
     function test_stackedScreensKeepTheirEntries() {
         const first = openOn("alpha")
         const stack = first.StackView.view
-        click(first, first.recommendedStrip.itemAtIndex(0), 100, 40)
+        click(first, stripCard(first.recommendedStrip, 0), 100, 40)
         tryCompare(stack, "depth", 3)
         const second = stack.currentItem
         compare(second.entryName, "beta")

@@ -45,6 +45,8 @@ TestCase {
         Store.selectedContainerName = "alpha"
         const s = createTemporaryObject(detailComponent, testCase)
         verify(s.facts.checkCodeButton.visible)
+        // Below the fold: made once the first frame is out.
+        tryVerify(() => findChild(s, "link:mailto:help@alpha.example") !== null)
         const link = findChild(s, "link:mailto:help@alpha.example")
         linkSpy.target = link
         playSpy.target = s.picture.playButton

@@ -88,9 +88,11 @@ TestCase {
         const s = openOn("alpha")
         const first = s.description.paragraphs[0]
         verify(first.text.indexOf("http://<ip>:8080/ui.") >= 0, first.text)
+        // The mail address is a link already (once the description, below
+        // the fold, is made); the address with the placeholder is not.
+        tryVerify(() => findChild(s, "link:mailto:help@alpha.example") !== null)
         verify(!findChild(s, "link:http://<ip>:8080/ui"))
-        // The mail address is a link already; the markup stays text.
-        verify(findChild(s, "link:mailto:help@alpha.example"))
+        // The markup stays text.
         compare(s.description.paragraphs[1].text, "Second line <b>not bold</b>.")
         compare(s.description.paragraphs[1].tokens.length, 0)
 
