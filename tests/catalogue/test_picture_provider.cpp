@@ -67,9 +67,10 @@ private slots:
 
     void cleanupTestCase() { m_window.reset(); }
 
-    // The texture gets the pixels; the factory keeps no copy of them beside
-    // it, and still has the same picture to give when asked again.
-    void factoryLetsGoOfItsPixels()
+    // The software renderer's texture shares the factory's pixels, so the
+    // factory keeps them: when Qt asks for them again (each time a picture
+    // comes back from its pixmap cache) they are not decoded anew.
+    void factoryKeepsPixelsTheTextureShares()
     {
         ContainerImageProvider provider(&m_store, 0); // no cache holding a copy
         std::unique_ptr<QQuickImageResponse> response(
@@ -89,15 +90,16 @@ private slots:
         std::unique_ptr<QSGTexture> texture(factory->createTexture(m_window.get()));
         QVERIFY(texture);
         QCOMPARE(texture->textureSize(), QSize(32, 24));
-        // Decoded again: the same picture, not the pixels the texture took.
+        // The very pixels it had: neither copied nor decoded again.
         const QImage again = factory->image();
         QCOMPARE(again, expected);
-        QVERIFY(again.cacheKey() != shown.cacheKey());
+        QCOMPARE(again.constBits(), shown.constBits());
 
         // A scene graph that let its textures go makes them anew.
         std::unique_ptr<QSGTexture> remade(factory->createTexture(m_window.get()));
         QVERIFY(remade);
         QCOMPARE(remade->textureSize(), QSize(32, 24));
+        QCOMPARE(factory->image().constBits(), shown.constBits());
     }
 
     // A catalogue picture in any format Qt reads is shown; one that is broken

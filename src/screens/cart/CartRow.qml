@@ -74,14 +74,18 @@ Rectangle {
             color: Theme.tertiaryBlack
             elide: Text.ElideRight
         }
-        Flow {
-            objectName: "dependencyChips"
+        // Made only for an entry with dependencies: most rows have none.
+        Loader {
             width: parent.width
-            visible: row.mandatoryDependencies.length > 0
-            spacing: Theme.spacingS
-            Repeater {
-                model: row.mandatoryDependencies
-                NameChip { required property string modelData; text: modelData }
+            active: row.mandatoryDependencies.length > 0
+            visible: active
+            sourceComponent: Flow {
+                objectName: "dependencyChips"
+                spacing: Theme.spacingS
+                Repeater {
+                    model: row.mandatoryDependencies
+                    NameChip { required property string modelData; text: modelData }
+                }
             }
         }
     }

@@ -11,12 +11,14 @@ AbstractButton {
     property color iconColor: Theme.primaryWhite
     // Transparent for a plain icon.
     property color circleColor: "transparent"
-    property alias lines: tip.lines
-    property alias chips: tip.chips
+    property var lines: []
+    property var chips: []
     property bool pinned: false
-    readonly property alias tip: tip
+    // Made when first shown: a cart carries an icon per entry and opens few boxes.
+    property CartTooltip tip: null
+    readonly property string spokenText: lines.concat(chips).join("\n")
     readonly property bool shouldShow: (hovered || visualFocus || pinned)
-                                       && (tip.lines.length > 0 || tip.chips.length > 0)
+                                       && (lines.length > 0 || chips.length > 0)
 
     implicitWidth: 36
     implicitHeight: 36
@@ -25,13 +27,18 @@ AbstractButton {
     padding: 0
 
     Accessible.role: Accessible.Button
-    Accessible.name: tip.spokenText
+    Accessible.name: spokenText
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     onClicked: pinned = !pinned
 
-    onShouldShowChanged: shouldShow ? tip.open() : tip.close()
+    onShouldShowChanged: {
+        if (shouldShow && !tip)
+            tip = tipComponent.createObject(control)
+        if (tip)
+            shouldShow ? tip.open() : tip.close()
+    }
 
     background: Rectangle {
         radius: width / 2
@@ -45,8 +52,13 @@ AbstractButton {
         size: Theme.glyphM
     }
 
-    CartTooltip {
-        id: tip
-        onClosed: control.pinned = false
+    Component {
+        id: tipComponent
+        CartTooltip {
+            parent: control
+            lines: control.lines
+            chips: control.chips
+            onClosed: control.pinned = false
+        }
     }
 }

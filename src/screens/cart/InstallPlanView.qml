@@ -18,7 +18,9 @@ ScrollView {
     // sight are made. Moves as the scroll view's own flickable would.
     ListView {
         id: list
-        model: view.lines
+        // Lines are made once the layout has given the view its width: made
+        // at a width of 0 they would wrap word by word and be laid out again.
+        model: width > 0 ? view.lines : []
         spacing: Theme.spacingXxs
         pixelAligned: true
         boundsBehavior: Flickable.DragAndOvershootBounds

@@ -8,6 +8,7 @@
 #include <QQuickTextureFactory>
 #include <QQuickWindow>
 #include <QRunnable>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QUrl>
 
@@ -63,9 +64,12 @@ QImage decodePicture(const StoredPicture &picture, QSize size)
                                                          : QImage::Format_RGB32);
 }
 
-// Gives its pixels to the scene graph's texture and then lets go of them: a
-// shown picture is kept once, by its texture. Should the scene graph want the
-// pixels again (it let its textures go), they are decoded anew.
+// Gives its pixels to the scene graph's texture. Qt asks for image() again
+// whenever the picture comes back from its pixmap cache (for the colour
+// space), so the pixels stay where that costs nothing: the software
+// renderer's texture is a QPixmap sharing this very QImage. A GPU texture has
+// its own copy, so there they are let go after the upload and decoded anew
+// should anyone want them.
 class PictureTextureFactory : public QQuickTextureFactory
 {
 public:
@@ -77,10 +81,12 @@ public:
 
     QSGTexture *createTexture(QQuickWindow *window) const override
     {
+        const bool sharesPixels =
+            window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
         QImage image;
         {
             const QMutexLocker lock(&m_mutex);
-            image = std::exchange(m_image, QImage());
+            image = sharesPixels ? m_image : std::exchange(m_image, QImage());
         }
         if (image.isNull())
             image = decodePicture(m_picture, m_requestedSize);

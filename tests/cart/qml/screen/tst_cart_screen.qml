@@ -299,7 +299,7 @@ TestCase {
         Driver.message("/corvane/_installed", '["old"]')
         const icon = rowNamed(screen, "old").warningIcon
         Driver.drawnAgain(screen) // the icon has just appeared: let the row lay it out
-        verify(!icon.tip.opened)
+        verify(icon.tip === null || !icon.tip.opened) // made when first shown
         mouseMove(icon, icon.width / 2, icon.height / 2)
         tryCompare(icon.tip, "opened", true)
         mouseMove(screen, 5, 5)
