@@ -42,8 +42,8 @@ ColumnLayout {
         ToolButton {
             id: arrow
             objectName: "termsArrow"
-            text: IconGlyphs.glyph("arrow_drop_down").text
-            font.family: IconGlyphs.glyph("arrow_drop_down").family
+            text: IconGlyphs.text("arrow_drop_down")
+            font.family: IconGlyphs.family("arrow_drop_down")
             font.pixelSize: Theme.glyphXl
             rotation: item.expanded ? 180 : 0
             Material.foreground: Theme.plainBlack

@@ -8,10 +8,8 @@ Text {
 
     property string name
     property real size: 24
-    readonly property var glyph: IconGlyphs.glyph(name)
-
-    text: glyph.text
-    font.family: glyph.family
+    text: IconGlyphs.text(name)
+    font.family: IconGlyphs.family(name)
     // Rounded here: a fractional size would otherwise be cut off by compiled bindings.
     font.pixelSize: Math.round(size)
     renderType: Text.QtRendering

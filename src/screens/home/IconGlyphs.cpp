@@ -4,10 +4,14 @@
 
 namespace corvane {
 
-QVariantMap IconGlyphs::glyph(const QString &name) const
+QString IconGlyphs::text(const QString &name) const
 {
-    const IconGlyph g = IconMap::FromString(name);
-    return {{QStringLiteral("text"), g.text()}, {QStringLiteral("family"), g.fontFamily()}};
+    return IconMap::FromString(name).text();
+}
+
+QString IconGlyphs::family(const QString &name) const
+{
+    return IconMap::FromString(name).fontFamily();
 }
 
 } // namespace corvane

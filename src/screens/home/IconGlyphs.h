@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QVariantMap>
+#include <QString>
 #include <qqmlintegration.h>
 
 namespace corvane {
@@ -15,8 +15,11 @@ class IconGlyphs : public QObject
 public:
     explicit IconGlyphs(QObject *parent = nullptr) : QObject(parent) {}
 
-    // {"text", "family"}; an unknown name gives the fallback glyph.
-    Q_INVOKABLE QVariantMap glyph(const QString &name) const;
+    // The glyph's text and the font family that draws it; an unknown name
+    // gives the fallback glyph. Strings rather than a map: bindings on them
+    // compile, and no script object is made per icon.
+    Q_INVOKABLE QString text(const QString &name) const;
+    Q_INVOKABLE QString family(const QString &name) const;
 };
 
 } // namespace corvane
