@@ -29,13 +29,19 @@ Item {
             byName.delete(body.name)
     }
 
+    // The entry's own summary: while the grid hands a card another row, its
+    // roles change one by one, so its summary may still be the last row's.
+    function summaryOf(name) {
+        return Store.catalogue.displayedContainers.summaryOf(name)
+    }
+
     // A body showing `card`'s values, parented to it.
     function take(card) {
         const values = {
             width: card.width,
             height: card.height,
             name: card.name,
-            summary: card.summary,
+            summary: summaryOf(card.name),
             picture: card.picture,
             inCart: card.inCart,
             isInstalled: card.isInstalled,
@@ -47,13 +53,8 @@ Item {
             retired: card.retired
         }
         let body = byName.get(card.name)
-        if (body) {
-            // Its texts are the entry's already. The card's own summary may
-            // still be the previous entry's while the grid hands it a new row.
-            delete values.summary
-        } else if (alive >= capacity && waiting.length > 0) {
+        if (!body && alive >= capacity && waiting.length > 0)
             body = waiting[0]
-        }
         if (body) {
             unlist(body)
             for (const key in values)
@@ -81,12 +82,6 @@ Item {
             --alive
             oldest.destroy()
         }
-    }
-
-    // A new catalogue may give a name other texts: no body is its entry's any more.
-    Connections {
-        target: Store.catalogue
-        function onEntriesReplaced() { spares.byName.clear() }
     }
 
     Component {

@@ -59,6 +59,7 @@ Item {
             return
         if (body.strip.activeFocus) {
             body.name = name
+            body.summary = bodies.summaryOf(name)
         } else {
             detach()
             attach()
@@ -66,7 +67,7 @@ Item {
     }
 
     // Only a change reaches the body: a text set to what it shows is not laid out again.
-    onSummaryChanged: if (body) body.summary = summary
+    onSummaryChanged: if (body) body.summary = bodies.summaryOf(body.name)
     onPictureChanged: if (body) body.picture = picture
     onInCartChanged: if (body) body.inCart = inCart
     onIsInstalledChanged: if (body) body.isInstalled = isInstalled
