@@ -324,7 +324,10 @@ int main(int argc, char **argv)
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
             waitUntilIdle(fixture.window);
+            // Under callgrind (--collect-atstart=no) only the keystrokes count.
+            CALLGRIND_TOGGLE_COLLECT;
             keys.push_back(keystrokeToFrame(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7));
+            CALLGRIND_TOGGLE_COLLECT;
             keysBy[typed].push_back(keys.back());
             typed = !typed;
             if (typed == (fixture.grid->property("count").toInt() == all))

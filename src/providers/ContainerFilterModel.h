@@ -3,6 +3,7 @@
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -59,6 +60,11 @@ public:
     // Adds the catalogue's architectures and licences to the choices offered.
     void getFiltersData(const Entries &entries);
 
+    // The summary the catalogue gives the entry of that name ("" for none or
+    // no such entry). The grid's card bodies read an entry's texts from here,
+    // not from a card whose roles may be half way to another row.
+    Q_INVOKABLE QString summaryOf(const QString &name) const;
+
     Q_INVOKABLE void applyFilters();
     Q_INVOKABLE void clearAllFilters();
     QList<ContainerModel *> filterBySection(const QList<ContainerModel *> &entries) const;
@@ -106,6 +112,7 @@ private:
     // The catalogue sorted by name once per load: the chain keeps that order.
     QList<ContainerModel *> m_sortedByName;
     QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
+    QHash<QString, const ContainerModel *> m_byName;
     FilterIndex m_filterIndex;
     bool m_filtersRun = false; // what is shown is the filters' result, not the whole source
 };

@@ -20,10 +20,12 @@ Item {
     property bool focused: false
     // Its card is the grid's current one: the strip is then a stop of the Tab chain.
     property bool current: false
-    // Spare, or its card is out of sight: nothing of it is exposed or pressable.
+    // Waiting among the spares: nothing of it is shown, exposed or pressable.
     property bool retired: true
 
     readonly property alias strip: strip
+
+    visible: !retired
 
     // A tap on the body outside its strip: its card opens the entry.
     signal openRequested()

@@ -4,8 +4,9 @@ import Corvane
 
 // One catalogue entry in the grid. Bound to the list model's roles, so a
 // status pass changes the card in place. What it draws is a CardBody taken
-// from the grid's spares when the card is made, and handed back when the
-// grid destroys the card.
+// from the grid's spares while the card shows a row, the one that last
+// showed its entry where there is one, and handed back when the card
+// leaves the row (removed, pooled, destroyed, or given another entry).
 Item {
     id: card
 
@@ -36,21 +37,42 @@ Item {
 
     signal openRequested(string name)
 
-    Component.onCompleted: body = bodies.take(card)
-    // A pooled card keeps its body: reused, it only takes the new row's values.
-    Component.onDestruction: if (body && bodies) bodies.giveBack(body)
+    function attach() {
+        if (!body && !retired && bodies)
+            body = bodies.take(card)
+    }
+    function detach() {
+        if (body && bodies)
+            bodies.giveBack(body)
+        body = null
+    }
+
+    Component.onCompleted: attach()
+    Component.onDestruction: detach()
     GridView.onPooled: pooled = true
     GridView.onReused: pooled = false
+    onRetiredChanged: retired ? detach() : attach()
+    // Another entry: its own body, whose texts are laid out already. A body
+    // holding the focus stays and takes the new texts instead.
+    onNameChanged: {
+        if (!body)
+            return
+        if (body.strip.activeFocus) {
+            body.name = name
+            body.summary = bodies.summaryOf(name)
+        } else {
+            detach()
+            attach()
+        }
+    }
 
     // Only a change reaches the body: a text set to what it shows is not laid out again.
-    onNameChanged: if (body) body.name = name
-    onSummaryChanged: if (body) body.summary = summary
+    onSummaryChanged: if (body) body.summary = bodies.summaryOf(body.name)
     onPictureChanged: if (body) body.picture = picture
     onInCartChanged: if (body) body.inCart = inCart
     onIsInstalledChanged: if (body) body.isInstalled = isInstalled
     onBeingInstalledChanged: if (body) body.beingInstalled = beingInstalled
     onIsNewReleaseChanged: if (body) body.isNewRelease = isNewRelease
-    onRetiredChanged: if (body) body.retired = retired
     onShowsFocusChanged: if (body) body.focused = showsFocus
     onCurrentChanged: if (body) body.current = current
     onWidthChanged: if (body) body.width = width

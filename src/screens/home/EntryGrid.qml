@@ -38,6 +38,9 @@ Item {
     CardBodies {
         id: spareBodies
         objectName: "spareCardBodies"
+        // Four grids' worth of cards: a search typed and erased again finds
+        // the bodies of the entries it showed on the way.
+        capacity: 4 * area.columns * (Math.ceil(grid.height / grid.cellHeight) + 1)
     }
 
     // The rows of a filter run are laid out at once, while the window still
@@ -61,7 +64,9 @@ Item {
         cellWidth: Math.floor((width - 1) / area.columns)
         cellHeight: 300 + area.spacing
         boundsBehavior: Flickable.StopAtBounds
-        cacheBuffer: 600
+        // No cards made ahead of sight: a search would refill them too, and
+        // scrolling the whole grid costs less without them (bench --scroll).
+        cacheBuffer: 0
         reuseItems: true // a search swaps many cards: recycle them
         keyNavigationEnabled: true
         Accessible.role: Accessible.List

@@ -199,11 +199,11 @@ TestCase {
         for (let i = 0; i < children.length; ++i)
             retired += children[i].retired === true ? 1 : 0
         verify(retired > 0, "the grid kept cards of rows that left it")
-        // Spare card bodies wait out of sight, retired.
+        // Spare card bodies wait out of sight, retired, wherever they were left.
         const spares = findChild(home(win), "spareCardBodies")
         verify(!spares.visible)
         for (const body of spares.waiting)
-            verify(body.retired && body.parent === spares)
+            verify(body.retired && !body.visible)
 
         const exposed = Driver.accessibleCards(win)
         compare(exposed.names, ["beta-shell"])
@@ -303,11 +303,14 @@ TestCase {
                 continue
             verify(card.body && card.body.parent === card, card.name)
             compare(card.body.name, card.name)
+            // A body found by its entry's name keeps that entry's summary.
+            compare(card.body.summary, card.summary, card.name)
             compare(card.body.retired, false)
             verify(seen.indexOf(card.body) < 0, card.name)
             seen.push(card.body)
         }
-        verify(seen.length > 2)
+        // The cards in sight: a row of the small window.
+        verify(seen.length >= 2)
     }
 
     // A filter run lays the grid out before it returns: the frame that
