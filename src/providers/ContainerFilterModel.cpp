@@ -142,16 +142,17 @@ void ContainerFilterModel::takeSource(const QList<ContainerModel *> &sortedByNam
     m_sortedRanks.resize(m_sortedByName.size());
     std::iota(m_sortedRanks.begin(), m_sortedRanks.end(), 0);
     m_filterIndex.build(m_sortedByName);
-    m_byName.clear();
-    m_byName.reserve(m_sortedByName.size());
-    for (const ContainerModel *entry : std::as_const(m_sortedByName))
-        m_byName.insert(entry->name, entry);
 }
 
 QString ContainerFilterModel::summaryOf(const QString &name) const
 {
-    const ContainerModel *entry = m_byName.value(name);
-    return entry ? entry->summary.value_or(QString()) : QString();
+    // The source is sorted by name already: no index of its own needed.
+    const auto found = std::lower_bound(
+        m_sortedByName.cbegin(), m_sortedByName.cend(), name,
+        [](const ContainerModel *entry, const QString &wanted) { return entry->name < wanted; });
+    return found != m_sortedByName.cend() && (*found)->name == name
+               ? (*found)->summary.value_or(QString())
+               : QString();
 }
 
 void ContainerFilterModel::setSource(const QList<ContainerModel *> &sortedByName)

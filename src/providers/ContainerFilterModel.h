@@ -3,7 +3,6 @@
 #include "providers/ContainerListModel.h"
 #include "providers/FilterIndex.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -112,7 +111,6 @@ private:
     // The catalogue sorted by name once per load: the chain keeps that order.
     QList<ContainerModel *> m_sortedByName;
     QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
-    QHash<QString, const ContainerModel *> m_byName;
     FilterIndex m_filterIndex;
     bool m_filtersRun = false; // what is shown is the filters' result, not the whole source
 };

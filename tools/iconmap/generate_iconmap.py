@@ -55,30 +55,21 @@ def read_codepoints(path):
     return names
 
 
-def woff_to_ttf(data):
+def woff_tables(data):
+    """The flavor and tables {tag: body} of a WOFF 1 font."""
     (signature, flavor, _length, num_tables, _reserved, _total, _major, _minor,
      _meta_off, _meta_len, _meta_orig, _priv_off, _priv_len) = struct.unpack(">4sIIHHIHHIIIII", data[:44])
     if signature != b"wOFF":
         raise ValueError("not a WOFF 1 file")
-    tables = []
+    tables = {}
     for i in range(num_tables):
-        tag, offset, comp_len, orig_len, checksum = struct.unpack(">4sIIII", data[44 + 20 * i: 64 + 20 * i])
+        tag, offset, comp_len, orig_len, _checksum = struct.unpack(">4sIIII", data[44 + 20 * i: 64 + 20 * i])
         raw = data[offset: offset + comp_len]
         body = zlib.decompress(raw) if comp_len < orig_len else raw
         if len(body) != orig_len:
             raise ValueError(f"table {tag!r} has the wrong length")
-        tables.append((tag, checksum, body))
-    tables.sort(key=lambda t: t[0])
-    entry_selector = max(num_tables.bit_length() - 1, 0)
-    search_range = (1 << entry_selector) * 16
-    out = bytearray(struct.pack(">IHHHH", flavor, num_tables, search_range, entry_selector,
-                                num_tables * 16 - search_range))
-    offset = 12 + 16 * num_tables
-    records, blobs = bytearray(), bytearray()
-    for tag, checksum, body in tables:
-        records += struct.pack(">4sIII", tag, checksum, offset + len(blobs), len(body))
-        blobs += body + b"\0" * ((4 - len(body) % 4) % 4)
-    return bytes(out + records + blobs)
+        tables[tag] = body
+    return flavor, tables
 
 
 FAMILY_PREFIX = "Corvane "
@@ -124,9 +115,8 @@ def build_sfnt(flavor, tables):
     return bytes(font)
 
 
-def rename_family(ttf, prefix=FAMILY_PREFIX):
-    """The font with FAMILY_PREFIX before its family, full and typographic family names."""
-    tables = sfnt_tables(ttf)
+def renamed_font(flavor, tables, prefix=FAMILY_PREFIX):
+    """The font, as TrueType, with `prefix` before its family, full and typographic family names."""
     name = tables[b"name"]
     fmt, count, storage = struct.unpack(">HHH", name[:6])
     if fmt != 0:
@@ -144,17 +134,11 @@ def rename_family(ttf, prefix=FAMILY_PREFIX):
         records.append(struct.pack(">HHHHHH", platform, encoding, language, name_id, len(text), len(strings)))
         strings += text
     header = struct.pack(">HHH", 0, count, 6 + 12 * count)
-    tables[b"name"] = header + b"".join(records) + bytes(strings)
-    return build_sfnt(struct.unpack(">I", ttf[:4])[0], tables)
+    return build_sfnt(flavor, {**tables, b"name": header + b"".join(records) + bytes(strings)})
 
 
-def cmap_codepoints(ttf):
-    num_tables = struct.unpack(">H", ttf[4:6])[0]
-    cmap = None
-    for i in range(num_tables):
-        tag, _c, offset, length = struct.unpack(">4sIII", ttf[12 + 16 * i: 28 + 16 * i])
-        if tag == b"cmap":
-            cmap = ttf[offset: offset + length]
+def cmap_codepoints(tables):
+    cmap = tables.get(b"cmap")
     if cmap is None:
         raise ValueError("font without cmap")
     count = struct.unpack(">H", cmap[2:4])[0]
@@ -209,9 +193,10 @@ def main():
 
     with open(DEBIAN_TTF, "rb") as f:
         regular = f.read()
+    regular_tables = sfnt_tables(regular)
     with open(os.path.join(fonts_dir, "MaterialIcons-Regular.ttf"), "wb") as f:
-        f.write(rename_family(regular))
-    regular_points = cmap_codepoints(regular)
+        f.write(renamed_font(struct.unpack(">I", regular[:4])[0], regular_tables))
+    regular_points = cmap_codepoints(regular_tables)
     base = read_codepoints(DEBIAN_CODEPOINTS)
     missing = 0
     for name, cp in base.items():
@@ -224,10 +209,10 @@ def main():
     shared = read_codepoints(os.path.join(npm, "css", "_codepoints.scss"))
     for style, suffix, woff, out_name in VARIANTS:
         with open(os.path.join(npm, woff), "rb") as f:
-            ttf = woff_to_ttf(f.read())
+            flavor, tables = woff_tables(f.read())
         with open(os.path.join(fonts_dir, out_name), "wb") as f:
-            f.write(rename_family(ttf))
-        points = cmap_codepoints(ttf)
+            f.write(renamed_font(flavor, tables))
+        points = cmap_codepoints(tables)
         added = shadowed = absent = 0
         for name, cp in shared.items():
             key = name + suffix
