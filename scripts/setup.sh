@@ -27,7 +27,7 @@ packages=(
   libmosquitto-dev mosquitto
   libboost-json1.81-dev libyaml-cpp-dev zlib1g-dev libldns-dev
   libbenchmark-dev clang-format
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 lld
   xvfb xauth fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   python3 python3-zeroconf iproute2 util-linux procps openssh-client
   file dpkg-dev lintian desktop-file-utils appstream
