@@ -40,16 +40,22 @@ AbstractButton {
             shouldShow ? tip.open() : tip.close()
     }
 
-    background: Rectangle {
+    // Plain children rather than background and contentItem: those are
+    // deferred, and each cart row would pay for making them apart.
+    Rectangle {
+        anchors.fill: parent
         radius: width / 2
         color: control.circleColor
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.primaryPink
     }
-    contentItem: MaterialIcon {
+    MaterialIcon {
+        anchors.fill: parent
         name: control.iconName
         color: control.iconColor
         size: Theme.glyphM
+        // One glyph of the icon font: nothing to shape.
+        font.preferShaping: false
     }
 
     Component {
