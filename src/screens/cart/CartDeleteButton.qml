@@ -35,7 +35,5 @@ AbstractButton {
         name: "delete"
         color: Theme.primaryWhite
         size: Theme.glyphS
-        // One glyph of the icon font: nothing to shape.
-        font.preferShaping: false
     }
 }

@@ -18,8 +18,10 @@ Rectangle {
     required property var mandatoryDependencies
     required property var capabilities
 
-    // The not-installable lines, worked out by the screen for this entry.
+    // The not-installable lines, worked out by the screen for this entry, and
+    // the same joined for a screen reader.
     property var warningLines: []
+    property string warningText: ""
 
     readonly property bool offersVersion: !isInstalled && isSupported
     readonly property bool showsWarning: isInstalled || !isSupported || statusMessages.length > 0
@@ -118,6 +120,7 @@ Rectangle {
         iconColor: Theme.tertiaryYellow
         circleColor: Theme.tertiaryBlack
         lines: row.warningLines
+        spokenText: row.warningText
         Keys.onTabPressed: event => event.accepted = row.tab(warningIcon, true)
         Keys.onBacktabPressed: event => event.accepted = row.tab(warningIcon, false)
     }

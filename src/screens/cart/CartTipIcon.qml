@@ -16,7 +16,9 @@ AbstractButton {
     property bool pinned: false
     // Made when first shown: a cart carries an icon per entry and opens few boxes.
     property CartTooltip tip: null
-    readonly property string spokenText: lines.concat(chips).join("\n")
+    // What a screen reader says; a screen whose icons share their lines may
+    // hand in the text it joined once.
+    property string spokenText: lines.concat(chips).join("\n")
     readonly property bool shouldShow: (hovered || visualFocus || pinned)
                                        && (lines.length > 0 || chips.length > 0)
 
@@ -54,8 +56,6 @@ AbstractButton {
         name: control.iconName
         color: control.iconColor
         size: Theme.glyphM
-        // One glyph of the icon font: nothing to shape.
-        font.preferShaping: false
     }
 
     Component {

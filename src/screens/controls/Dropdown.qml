@@ -4,9 +4,8 @@ import Corvane
 
 // A small single-choice selector: a rounded button showing the current value
 // (or the hint) and a list to choose from. Choosing makes the item the current
-// value, then reports it through `chosen`.
-// The root draws the box itself: a screen may carry many drop-downs (a
-// cart row each), and every item less is one less to make.
+// value, then reports it through `chosen`. The root draws the box itself: a
+// screen may carry many drop-downs (a cart row each), each an item less to make.
 Rectangle {
     id: control
 
@@ -89,8 +88,6 @@ Rectangle {
         name: "keyboard_arrow_down"
         size: Theme.glyphS
         color: control.colorText
-        // One glyph of the icon font: nothing to shape.
-        font.preferShaping: false
     }
     MouseArea {
         anchors.fill: parent
