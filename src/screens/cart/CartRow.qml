@@ -12,11 +12,13 @@ Rectangle {
     required property string picture
     required property bool isInstalled
     required property bool isSupported
-    required property var statusMessages
+    // Typed lists: kept as the model hands them, not made script arrays per
+    // row, and the bindings reading their length compile.
+    required property list<string> statusMessages
     required property string selectedVersion
     required property var versions
-    required property var mandatoryDependencies
-    required property var capabilities
+    required property list<string> mandatoryDependencies
+    required property list<string> capabilities
 
     // The not-installable lines, worked out by the screen for this entry, and
     // the same joined for a screen reader.
