@@ -19,6 +19,7 @@ Rectangle {
     required property var capabilities
 
     property var warningLines: []
+    property string warningText: ""
     // Details side by side (wider windows) or stacked.
     property bool detailsInRow: true
     // The first version of the entry's record for the device's architecture, or null.
@@ -128,6 +129,7 @@ Rectangle {
                 iconName: "warning"
                 iconColor: Theme.primaryWhite
                 lines: card.warningLines
+                spokenText: card.warningText
                 Keys.onTabPressed: event => event.accepted = card.tab(warningIcon, true)
                 Keys.onBacktabPressed: event => event.accepted = card.tab(warningIcon, false)
             }

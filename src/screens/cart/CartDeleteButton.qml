@@ -20,14 +20,18 @@ AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    background: Rectangle {
+    // Plain children rather than background and contentItem: those are
+    // deferred, and each cart row would pay for making them apart.
+    Rectangle {
+        anchors.fill: parent
         radius: width / 2
         color: Theme.tertiaryBlack
         opacity: control.down ? 0.75 : 1
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.primaryPink
     }
-    contentItem: MaterialIcon {
+    MaterialIcon {
+        anchors.fill: parent
         name: "delete"
         color: Theme.primaryWhite
         size: Theme.glyphS

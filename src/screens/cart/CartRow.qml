@@ -12,14 +12,18 @@ Rectangle {
     required property string picture
     required property bool isInstalled
     required property bool isSupported
-    required property var statusMessages
+    // Typed lists: kept as the model hands them, not made script arrays per
+    // row, and the bindings reading their length compile.
+    required property list<string> statusMessages
     required property string selectedVersion
     required property var versions
-    required property var mandatoryDependencies
-    required property var capabilities
+    required property list<string> mandatoryDependencies
+    required property list<string> capabilities
 
-    // The not-installable lines, worked out by the screen for this entry.
+    // The not-installable lines, worked out by the screen for this entry, and
+    // the same joined for a screen reader.
     property var warningLines: []
+    property string warningText: ""
 
     readonly property bool offersVersion: !isInstalled && isSupported
     readonly property bool showsWarning: isInstalled || !isSupported || statusMessages.length > 0
@@ -118,6 +122,7 @@ Rectangle {
         iconColor: Theme.tertiaryYellow
         circleColor: Theme.tertiaryBlack
         lines: row.warningLines
+        spokenText: row.warningText
         Keys.onTabPressed: event => event.accepted = row.tab(warningIcon, true)
         Keys.onBacktabPressed: event => event.accepted = row.tab(warningIcon, false)
     }

@@ -22,6 +22,7 @@ Page {
     readonly property var cartMessages: Store.cart.messages
     // Every entry's warning box and the install box end with these: made once for all.
     readonly property var messageLines: cartMessages.map(message => "• " + message)
+    readonly property string messageText: messageLines.join("\n")
     readonly property var planLines: Store.cart.planLines
     readonly property bool installEnabled: Store.cart.installEnabled
     readonly property var installTipLines: (Store.device.authenticated ? [] : ["• The device isn't authenticated to install containers."])
@@ -43,6 +44,11 @@ Page {
                        + Store.device.deviceCapabilities.join(", ") + "]) as required by this container(Capabilities ["
                        + capabilities.join(", ") + "]).")
         return lines.length > 0 ? lines.concat(messageLines) : messageLines
+    }
+    // Those lines as a screen reader says them: most entries have only the
+    // cart's messages, joined once for all.
+    function spokenLines(lines) {
+        return lines === messageLines ? messageText : lines.join("\n")
     }
     // Written into the entry at once; the store is deliberately not notified.
     function pickVersion(row, version) {
@@ -245,6 +251,7 @@ Page {
                 width: ListView.view.width
                 tabbing: rowTabbing
                 warningLines: screen.notInstallableLines(isInstalled, isSupported, capabilities)
+                warningText: screen.spokenLines(warningLines)
                 onVersionChosen: version => screen.pickVersion(index, version)
                 onRemoveRequested: Store.cart.removeFromCartByName(name)
             }
@@ -301,6 +308,7 @@ Page {
                         return offered.length > 0 ? offered[0] : null
                     }
                     warningLines: screen.notInstallableLines(cell.isInstalled, cell.isSupported, cell.capabilities)
+                    warningText: screen.spokenLines(warningLines)
                     tabbing: cardTabbing
                     onVersionChosen: version => screen.pickVersion(cell.index, version)
                     onRemoveRequested: Store.cart.removeFromCartByName(cell.name)

@@ -16,7 +16,9 @@ AbstractButton {
     property bool pinned: false
     // Made when first shown: a cart carries an icon per entry and opens few boxes.
     property CartTooltip tip: null
-    readonly property string spokenText: lines.concat(chips).join("\n")
+    // What a screen reader says; a screen whose icons share their lines may
+    // hand in the text it joined once.
+    property string spokenText: lines.concat(chips).join("\n")
     readonly property bool shouldShow: (hovered || visualFocus || pinned)
                                        && (lines.length > 0 || chips.length > 0)
 
@@ -40,13 +42,17 @@ AbstractButton {
             shouldShow ? tip.open() : tip.close()
     }
 
-    background: Rectangle {
+    // Plain children rather than background and contentItem: those are
+    // deferred, and each cart row would pay for making them apart.
+    Rectangle {
+        anchors.fill: parent
         radius: width / 2
         color: control.circleColor
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.primaryPink
     }
-    contentItem: MaterialIcon {
+    MaterialIcon {
+        anchors.fill: parent
         name: control.iconName
         color: control.iconColor
         size: Theme.glyphM

@@ -4,8 +4,9 @@ import Corvane
 
 // A small single-choice selector: a rounded button showing the current value
 // (or the hint) and a list to choose from. Choosing makes the item the current
-// value, then reports it through `chosen`.
-FocusScope {
+// value, then reports it through `chosen`. The root draws the box itself: a
+// screen may carry many drop-downs (a cart row each), each an item less to make.
+Rectangle {
     id: control
 
     property string hint: ""
@@ -17,7 +18,7 @@ FocusScope {
     property color colorDropdown: Theme.primaryWhite
     property color colorText: Theme.tertiaryBlack
 
-    readonly property var shownValues: reverseOrder ? values.slice().reverse() : values.slice()
+    readonly property var shownValues: reverseOrder ? values.slice().reverse() : values
     readonly property bool popupOpen: popup !== null && popup.opened
     property var currentValue: selectedValue
     // Made when first opened: a screen may show many drop-downs and open few.
@@ -59,45 +60,41 @@ FocusScope {
         }
     }
 
-    Rectangle {
-        id: box
-        anchors.fill: parent
-        radius: 6
-        color: control.colorBackground
-        border.width: control.activeFocus ? 2 : 0
-        border.color: Theme.primaryPink
+    radius: 6
+    color: colorBackground
+    border.width: activeFocus ? 2 : 0
+    border.color: Theme.primaryPink
 
-        Text {
-            anchors.left: parent.left
-            anchors.leftMargin: Theme.spacingL
-            anchors.right: arrow.left
-            anchors.rightMargin: Theme.spacingXxs
-            anchors.verticalCenter: parent.verticalCenter
-            text: control.currentValue !== null && control.currentValue !== undefined
-                  ? String(control.currentValue) : control.hint
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.fontCaption
-            color: control.colorText
-            opacity: control.currentValue !== null && control.currentValue !== undefined ? 1 : 0.7
-            elide: Text.ElideRight
-            Accessible.ignored: true
-        }
-        MaterialIcon {
-            id: arrow
-            anchors.right: parent.right
-            anchors.rightMargin: Theme.spacingXs
-            anchors.verticalCenter: parent.verticalCenter
-            name: "keyboard_arrow_down"
-            size: Theme.glyphS
-            color: control.colorText
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: {
-                control.forceActiveFocus()
-                control.popupOpen ? control.popup.close() : control.open()
-            }
+    Text {
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.spacingL
+        anchors.right: arrow.left
+        anchors.rightMargin: Theme.spacingXxs
+        anchors.verticalCenter: parent.verticalCenter
+        text: control.currentValue !== null && control.currentValue !== undefined
+              ? String(control.currentValue) : control.hint
+        textFormat: Text.PlainText
+        font.pixelSize: Theme.fontCaption
+        color: control.colorText
+        opacity: control.currentValue !== null && control.currentValue !== undefined ? 1 : 0.7
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+    MaterialIcon {
+        id: arrow
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacingXs
+        anchors.verticalCenter: parent.verticalCenter
+        name: "keyboard_arrow_down"
+        size: Theme.glyphS
+        color: control.colorText
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: {
+            control.forceActiveFocus()
+            control.popupOpen ? control.popup.close() : control.open()
         }
     }
 
