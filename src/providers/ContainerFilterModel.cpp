@@ -166,29 +166,33 @@ void ContainerFilterModel::replaceSource(const QList<ContainerModel *> &sortedBy
 {
     takeSource(sortedByName);
     if (m_filtersRun)
-        showFiltered();
+        showFiltered(false);
     else
         setEntries(m_sortedByName, m_sortedRanks);
 }
 
-void ContainerFilterModel::showFiltered()
+void ContainerFilterModel::showFiltered(bool inPlace)
 {
     // The chain runs over the entries already sorted by name; every filter keeps
     // the order, so the result needs no sorting of its own.
-    if (m_filterIndex.usable()) {
-        QList<ContainerModel *> list;
-        QList<int> ranks;
+    QList<ContainerModel *> list;
+    QList<int> ranks;
+    if (m_filterIndex.usable())
         m_filterIndex.run(filterChoices(), list, ranks);
+    else
+        list = filterChain(m_sortedByName);
+    if (inPlace)
+        rewriteEntries(list, ranks);
+    else
         setEntries(list, ranks);
-    } else {
-        setEntries(filterChain(m_sortedByName));
-    }
 }
 
 void ContainerFilterModel::applyFilters()
 {
     m_filtersRun = true;
-    showFiltered();
+    // A new choice shows other entries: the grid's cards stay where they are
+    // and show the new rows, which redraws far less than moving them.
+    showFiltered(true);
     emit notified();
 }
 
@@ -215,7 +219,7 @@ void ContainerFilterModel::clearAllFilters()
     setNameFilter(QString());
     setLicenseFilter(QStringList());
     m_filtersRun = false;
-    setEntries(m_sortedByName, m_sortedRanks);
+    rewriteEntries(m_sortedByName, m_sortedRanks);
     emit notified();
 }
 

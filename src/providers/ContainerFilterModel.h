@@ -89,7 +89,9 @@ signals:
 
 private:
     void takeSource(const QList<ContainerModel *> &sortedByName);
-    void showFiltered();
+    // The rows the filters give; `inPlace` rewrites the rows where they are
+    // (rewriteEntries) instead of moving the entries that stay.
+    void showFiltered(bool inPlace);
 
     template <typename T>
     void assign(T &field, const T &value, void (ContainerFilterModel::*changed)())
