@@ -7,7 +7,22 @@
 
 namespace corvane {
 
-ContainerFilterModel::ContainerFilterModel(QObject *parent) : ContainerListModel(parent) {}
+ContainerFilterModel::ContainerFilterModel(QObject *parent) : ContainerListModel(parent)
+{
+    // Status passes change rows here between filter runs, when the grid's rows
+    // are the same entries in the same order.
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                if (m_gridRows.count() == count())
+                    emit m_gridRows.dataChanged(m_gridRows.index(from.row()),
+                                                m_gridRows.index(to.row()), roles);
+            });
+}
+
+void ContainerFilterModel::syncGridRows()
+{
+    m_gridRows.rewriteEntries(entries(), {});
+}
 
 namespace {
 
@@ -160,39 +175,38 @@ void ContainerFilterModel::setSource(const QList<ContainerModel *> &sortedByName
     takeSource(sortedByName);
     m_filtersRun = false;
     setEntries(m_sortedByName, m_sortedRanks);
+    syncGridRows();
 }
 
 void ContainerFilterModel::replaceSource(const QList<ContainerModel *> &sortedByName)
 {
     takeSource(sortedByName);
     if (m_filtersRun)
-        showFiltered(false);
+        showFiltered();
     else
         setEntries(m_sortedByName, m_sortedRanks);
+    syncGridRows();
 }
 
-void ContainerFilterModel::showFiltered(bool inPlace)
+void ContainerFilterModel::showFiltered()
 {
     // The chain runs over the entries already sorted by name; every filter keeps
     // the order, so the result needs no sorting of its own.
-    QList<ContainerModel *> list;
-    QList<int> ranks;
-    if (m_filterIndex.usable())
+    if (m_filterIndex.usable()) {
+        QList<ContainerModel *> list;
+        QList<int> ranks;
         m_filterIndex.run(filterChoices(), list, ranks);
-    else
-        list = filterChain(m_sortedByName);
-    if (inPlace)
-        rewriteEntries(list, ranks);
-    else
         setEntries(list, ranks);
+    } else {
+        setEntries(filterChain(m_sortedByName));
+    }
 }
 
 void ContainerFilterModel::applyFilters()
 {
     m_filtersRun = true;
-    // A new choice shows other entries: the grid's cards stay where they are
-    // and show the new rows, which redraws far less than moving them.
-    showFiltered(true);
+    showFiltered();
+    syncGridRows();
     emit notified();
 }
 
@@ -219,7 +233,8 @@ void ContainerFilterModel::clearAllFilters()
     setNameFilter(QString());
     setLicenseFilter(QStringList());
     m_filtersRun = false;
-    rewriteEntries(m_sortedByName, m_sortedRanks);
+    setEntries(m_sortedByName, m_sortedRanks);
+    syncGridRows();
     emit notified();
 }
 
