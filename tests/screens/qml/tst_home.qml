@@ -272,19 +272,22 @@ TestCase {
         }
     }
 
-    // Widening a search shows rows before the grid lets go of the cards they
-    // push out: the new cards take spare bodies, so going back and forth
-    // between two searches makes no body after the first round.
+    // A search that shows fewer rows than fit lets go of the cards below
+    // them, and widening it again makes cards for the rows that come back:
+    // these take spare bodies, so going back and forth between the two
+    // searches makes no body after the first round.
     function test_searchReusesSpareBodies() {
         const win = openWindow(800, 480)
         const grid = home(win).entryGrid.grid
         const spares = findChild(home(win), "spareCardBodies")
+        const search = filter => {
+            Store.catalogue.displayedContainers.nameFilter = filter
+            Store.catalogue.displayedContainers.applyFilters()
+            Driver.drawnAgain(win.contentItem)
+        }
         const round = () => {
-            for (const filter of ["a", ""]) {
-                Store.catalogue.displayedContainers.nameFilter = filter
-                Store.catalogue.displayedContainers.applyFilters()
-                Driver.drawnAgain(win.contentItem)
-            }
+            search("beta")
+            search("")
         }
         round()
         const made = spares.made
@@ -293,7 +296,11 @@ TestCase {
             round()
         compare(spares.made, made)
         // What waits in the spares is out of the accessibility tree.
+        search("beta")
         verify(spares.waiting.length > 0)
+        compare(Driver.accessibleCards(win).pooledExposed, 0)
+        search("")
+        compare(spares.made, made)
         compare(Driver.accessibleCards(win).pooledExposed, 0)
         // Every row in view shows its own entry in its own body.
         const m = Store.catalogue.displayedContainers
