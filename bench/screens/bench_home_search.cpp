@@ -98,11 +98,13 @@ double keystrokeToFrame(QQuickWindow *window, Qt::Key key, double *handledMs = n
                 swapped = clock.nsecsElapsed();
         });
     qint64 polished = -1;
-    const QMetaObject::Connection second =
-        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] {
+    const QMetaObject::Connection second = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] {
             if (polished < 0)
                 polished = clock.nsecsElapsed();
-        }, Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
     clock.start();
     QTest::keyClick(window, key);
     if (handledMs)
