@@ -82,12 +82,13 @@ struct Fixture : BenchWindow
 };
 
 Fixture *g_fixture = nullptr;
+std::vector<double> g_syncStarts;
 
 // Milliseconds from pressing `key` to the first frame drawn after it. The
 // key's own handling may outlast the platform's update timer (the grid lays
 // out the new rows in it): then that frame comes while QTest still delivers
 // the key, and a frame asked for afterwards would only add an empty one.
-double keystrokeToFrame(QQuickWindow *window, Qt::Key key)
+double keystrokeToFrame(QQuickWindow *window, Qt::Key key, double *handledMs = nullptr)
 {
     QElapsedTimer clock;
     qint64 swapped = -1;
@@ -96,12 +97,24 @@ double keystrokeToFrame(QQuickWindow *window, Qt::Key key)
             if (swapped < 0)
                 swapped = clock.nsecsElapsed();
         });
+    qint64 polished = -1;
+    const QMetaObject::Connection second = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] {
+            if (polished < 0)
+                polished = clock.nsecsElapsed();
+        },
+        Qt::DirectConnection);
     clock.start();
     QTest::keyClick(window, key);
+    if (handledMs)
+        *handledMs = double(clock.nsecsElapsed()) / 1e6;
     // The key asked for the frame already: this only waits for it.
     if (swapped < 0)
         waitForFrame(window);
     QObject::disconnect(first);
+    QObject::disconnect(second);
+    g_syncStarts.push_back(double(polished) / 1e6);
     return double(swapped) / 1e6;
 }
 
@@ -319,14 +332,17 @@ int main(int argc, char **argv)
         const QColor colour = fixture.window->color();
         QColor shifted = colour;
         shifted.setBlue(colour.blue() > 0 ? colour.blue() - 1 : 1);
-        std::vector<double> keys, keysBy[2], frames, redraws;
+        std::vector<double> keys, keysBy[2], handled, frames, redraws;
         const int all = fixture.grid->property("count").toInt();
         bool typed = false;
         for (int r = 0; r < std::atoi(argv[2]); ++r) {
             waitUntilIdle(fixture.window);
             // Under callgrind (--collect-atstart=no) only the keystrokes count.
             CALLGRIND_TOGGLE_COLLECT;
-            keys.push_back(keystrokeToFrame(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7));
+            double handling = 0;
+            keys.push_back(
+                keystrokeToFrame(fixture.window, typed ? Qt::Key_Backspace : Qt::Key_7, &handling));
+            handled.push_back(handling);
             CALLGRIND_TOGGLE_COLLECT;
             keysBy[typed].push_back(keys.back());
             typed = !typed;
@@ -345,9 +361,10 @@ int main(int argc, char **argv)
         }
         fixture.window->setColor(colour);
         std::printf("keystroke_ms %.3f\nkeystroke_typing_ms %.3f\nkeystroke_erasing_ms %.3f\n"
-                    "frame_ms %.3f\nredraw_ms %.3f\n",
+                    "frame_ms %.3f\nredraw_ms %.3f\nkey_handled_ms %.3f\n",
                     median(keys), median(keysBy[0]), median(keysBy[1]), median(frames),
-                    median(redraws));
+                    median(redraws), median(handled));
+        std::printf("key_sync_start_ms %.3f\n", median(g_syncStarts));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -7,7 +7,22 @@
 
 namespace corvane {
 
-ContainerFilterModel::ContainerFilterModel(QObject *parent) : ContainerListModel(parent) {}
+ContainerFilterModel::ContainerFilterModel(QObject *parent) : ContainerListModel(parent)
+{
+    // Status passes change rows here between filter runs, when the grid's rows
+    // are the same entries in the same order.
+    connect(this, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                if (m_gridRows.count() == count())
+                    emit m_gridRows.dataChanged(m_gridRows.index(from.row()),
+                                                m_gridRows.index(to.row()), roles);
+            });
+}
+
+void ContainerFilterModel::syncGridRows()
+{
+    m_gridRows.rewriteEntries(entries(), {});
+}
 
 namespace {
 
@@ -160,6 +175,7 @@ void ContainerFilterModel::setSource(const QList<ContainerModel *> &sortedByName
     takeSource(sortedByName);
     m_filtersRun = false;
     setEntries(m_sortedByName, m_sortedRanks);
+    syncGridRows();
 }
 
 void ContainerFilterModel::replaceSource(const QList<ContainerModel *> &sortedByName)
@@ -169,6 +185,7 @@ void ContainerFilterModel::replaceSource(const QList<ContainerModel *> &sortedBy
         showFiltered();
     else
         setEntries(m_sortedByName, m_sortedRanks);
+    syncGridRows();
 }
 
 void ContainerFilterModel::showFiltered()
@@ -189,6 +206,7 @@ void ContainerFilterModel::applyFilters()
 {
     m_filtersRun = true;
     showFiltered();
+    syncGridRows();
     emit notified();
 }
 
@@ -216,6 +234,7 @@ void ContainerFilterModel::clearAllFilters()
     setLicenseFilter(QStringList());
     m_filtersRun = false;
     setEntries(m_sortedByName, m_sortedRanks);
+    syncGridRows();
     emit notified();
 }
 

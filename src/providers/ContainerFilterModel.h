@@ -30,6 +30,8 @@ class ContainerFilterModel : public ContainerListModel
         QString nameFilter READ nameFilter WRITE setNameFilter NOTIFY nameFilterChanged FINAL)
     Q_PROPERTY(
         bool publicFilter READ publicFilter WRITE setPublicFilter NOTIFY publicFilterChanged FINAL)
+    // The same rows for the home grid (see gridRows()).
+    Q_PROPERTY(corvane::ContainerListModel *gridRows READ gridRows CONSTANT FINAL)
 
 public:
     using Entries = std::vector<std::unique_ptr<ContainerModel>>;
@@ -58,6 +60,13 @@ public:
     void replaceSource(const QList<ContainerModel *> &sortedByName);
     // Adds the catalogue's architectures and licences to the choices offered.
     void getFiltersData(const Entries &entries);
+
+    // This model's rows again, brought in step at the end of every change of
+    // them, but rewritten where they stand (rewriteEntries) instead of moved:
+    // the grid's cards keep their places and only show other entries, which
+    // the software renderer redraws far more cheaply than moved cards. This
+    // model's own rows follow their entries (persistent indexes included).
+    ContainerListModel *gridRows() { return &m_gridRows; }
 
     // The summary the catalogue gives the entry of that name ("" for none or
     // no such entry). The grid's card bodies read an entry's texts from here,
@@ -89,6 +98,7 @@ signals:
 
 private:
     void takeSource(const QList<ContainerModel *> &sortedByName);
+    void syncGridRows();
     void showFiltered();
 
     template <typename T>
@@ -113,6 +123,7 @@ private:
     QList<int> m_sortedRanks; // 0, 1, 2, ... for m_sortedByName
     FilterIndex m_filterIndex;
     bool m_filtersRun = false; // what is shown is the filters' result, not the whole source
+    ContainerListModel m_gridRows{this};
 };
 
 } // namespace corvane

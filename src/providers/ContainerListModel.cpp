@@ -96,6 +96,41 @@ void ContainerListModel::setEntries(const QList<ContainerModel *> &target, const
         m_ranks = ranks;
 }
 
+void ContainerListModel::rewriteEntries(const QList<ContainerModel *> &target,
+                                        const QList<int> &ranks)
+{
+    const int before = count();
+    const int after = int(target.size());
+    m_ranks.clear(); // until the rows are the target's
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_entries.resize(after);
+        endRemoveRows();
+    }
+    const int kept = std::min(before, after);
+    for (int row = 0; row < kept;) {
+        if (m_entries[row] == target[row]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        for (; row < kept && m_entries[row] != target[row]; ++row)
+            m_entries[row] = target[row];
+        emit dataChanged(index(first), index(row - 1));
+    }
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_entries.append(target.mid(before));
+        endInsertRows();
+    }
+    if (ranks.size() == target.size())
+        m_ranks = ranks;
+    else
+        m_ranks.clear();
+    if (after != before)
+        emit countChanged();
+}
+
 bool ContainerListModel::mergeByRank(const QList<ContainerModel *> &target, const QList<int> &ranks)
 {
     if (m_ranks.size() != m_entries.size())

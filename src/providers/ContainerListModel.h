@@ -53,6 +53,10 @@ public:
     // position in that order (strictly increasing). Rows are then matched by a linear
     // merge instead of hashing. Falls back to setEntries when the rows have no ranks.
     void setEntries(const QList<ContainerModel *> &entries, const QList<int> &ranks);
+    // Row i takes entries[i]: rows that now hold another entry report dataChanged and
+    // only the count changes at the end. A view keeps its delegates where they are and
+    // redraws only what they show, where setEntries would move them.
+    void rewriteEntries(const QList<ContainerModel *> &entries, const QList<int> &ranks);
     // The entries' status fields changed: tell the views, rows stay.
     void refreshStatus();
     // Every field may have changed (a catalogue replaced in place): rows stay.

@@ -396,6 +396,8 @@ private slots:
         QVERIFY(error.isEmpty());
         QAbstractItemModelTester tester(store.catalogue().displayedModel(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester gridTester(store.catalogue().displayed().gridRows(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<ContainerModel *> sorted = store.catalogue().displayed().entries();
         for (int round = 0; round < 400; ++round) {
             store.catalogue().displayed().setSectionFilter(
@@ -419,6 +421,8 @@ private slots:
             store.catalogue().displayed().applyFilters();
             QCOMPARE(names(store.catalogue().displayed().entries()), names(expected));
             QCOMPARE(rows(*store.catalogue().displayedModel()), names(expected));
+            // The grid's rows, rewritten in place, show the same entries.
+            QCOMPARE(rows(*store.catalogue().displayed().gridRows()), names(expected));
         }
     }
 
@@ -464,9 +468,12 @@ private slots:
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy gridChanged(store.catalogue().displayed().gridRows(),
+                               &QAbstractItemModel::dataChanged);
         store.catalogue().containerByName("Volume")->inCart = true;
         model->refreshStatus();
         QCOMPARE(changed.size(), 1);
+        QCOMPARE(gridChanged.size(), 1); // the grid's cards follow status passes too
         const int row = rows(*model).indexOf("Volume");
         QCOMPARE(model->data(model->index(row, 0), ContainerListModel::InCartRole).toBool(), true);
         QVERIFY(

@@ -3,10 +3,10 @@ import QtQuick.Controls.Material
 import Corvane
 
 // One catalogue entry in the grid. Bound to the list model's roles, so a
-// status pass changes the card in place. What it draws is a CardBody taken
-// from the grid's spares while the card shows a row, the one that last
-// showed its entry where there is one, and handed back when the card
-// leaves the row (removed, pooled, destroyed, or given another entry).
+// status pass or a filter run changes the card in place. What it draws is a
+// CardBody taken from the grid's spares while the card shows a row, the one
+// that last showed its entry where there is one, and handed back when the
+// card leaves the row (removed, pooled or destroyed).
 Item {
     id: card
 
@@ -52,18 +52,15 @@ Item {
     GridView.onPooled: pooled = true
     GridView.onReused: pooled = false
     onRetiredChanged: retired ? detach() : attach()
-    // Another entry: its own body, whose texts are laid out already. A body
-    // holding the focus stays and takes the new texts instead.
+    // Another entry in the same place (a filter run rewrites the rows): the
+    // body stays and takes the new texts. Handing it another entry's body
+    // would move both bodies' whole subtrees in the scene graph, which costs
+    // the renderer far more than laying out two texts.
     onNameChanged: {
         if (!body)
             return
-        if (body.strip.activeFocus) {
-            body.name = name
-            body.summary = bodies.summaryOf(name)
-        } else {
-            detach()
-            attach()
-        }
+        body.name = name
+        body.summary = bodies.summaryOf(name)
     }
 
     // Only a change reaches the body: a text set to what it shows is not laid out again.

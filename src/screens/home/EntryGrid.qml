@@ -60,7 +60,8 @@ Item {
         bottomMargin: Theme.spacingXs
         visible: !Store.catalogue.isLoading
         clip: true
-        model: Store.catalogue.displayedContainers
+        // The shown rows rewritten in place: a search leaves the cards where they are.
+        model: Store.catalogue.displayedContainers.gridRows
         cellWidth: Math.floor((width - 1) / area.columns)
         cellHeight: 300 + area.spacing
         boundsBehavior: Flickable.StopAtBounds

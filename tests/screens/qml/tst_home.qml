@@ -231,59 +231,63 @@ TestCase {
         }
     }
 
-    // A search keeps the card of every row that stays, as it was (no card made
-    // anew or rebound for it), narrowing and widening alike.
-    function test_searchKeepsCardsOfRowsThatStay() {
+    // A search rewrites the rows where they are: every card in sight that
+    // still has a row stays that row's card, in its place and with its body,
+    // and shows the row's new entry (so the frame draws new texts, not moved
+    // cards). Narrowing and widening alike.
+    function test_searchRewritesCardsInPlace() {
         const win = openWindow()
         const grid = home(win).entryGrid.grid
         const m = Store.catalogue.displayedContainers
-        const shownCards = () => {
-            const cards = {}
+        const all = m.count
+        for (const filter of ["a", ""]) {
+            const before = []
             for (let i = 0; i < m.count; ++i) {
                 const card = grid.itemAtIndex(i)
                 if (card)
-                    cards[m.data(m.index(i, 0), Qt.DisplayRole)] = card
+                    before.push({ row: i, card: card, body: card.body, x: card.x, y: card.y })
             }
-            return cards
-        }
-        const all = m.count
-        for (const filter of ["a", ""]) {
-            const before = shownCards()
-            const bodies = {}
-            for (const name in before)
-                bodies[name] = before[name].body
             Store.catalogue.displayedContainers.nameFilter = filter
             Store.catalogue.displayedContainers.applyFilters()
             verify(m.count > 0 && m.count < all || filter === "" && m.count === all)
             Driver.drawnAgain(win.contentItem)
-            const after = shownCards()
             let kept = 0
-            for (const name in after) {
-                if (!(name in before))
+            for (const was of before) {
+                if (was.row >= m.count)
                     continue
-                compare(after[name], before[name], name)
-                compare(after[name].body, bodies[name], name)
-                compare(after[name].name, name)
-                verify(!after[name].retired, name)
+                const card = grid.itemAtIndex(was.row)
+                const tag = filter + " row " + was.row
+                compare(card, was.card, tag)
+                compare(card.body, was.body, tag)
+                compare(card.x, was.x, tag)
+                compare(card.y, was.y, tag)
+                compare(card.name, m.data(m.index(was.row, 0), Qt.DisplayRole), tag)
+                compare(card.body.name, card.name, tag)
+                compare(card.body.summary, card.summary, tag)
+                compare(card.body.parent, card, tag)
+                verify(!card.retired, tag)
                 ++kept
             }
             verify(kept >= 2, "rows that stay: " + kept)
         }
     }
 
-    // Widening a search shows rows before the grid lets go of the cards they
-    // push out: the new cards take spare bodies, so going back and forth
-    // between two searches makes no body after the first round.
+    // A search that shows fewer rows than fit lets go of the cards below
+    // them, and widening it again makes cards for the rows that come back:
+    // these take spare bodies, so going back and forth between the two
+    // searches makes no body after the first round.
     function test_searchReusesSpareBodies() {
         const win = openWindow(800, 480)
         const grid = home(win).entryGrid.grid
         const spares = findChild(home(win), "spareCardBodies")
+        const search = filter => {
+            Store.catalogue.displayedContainers.nameFilter = filter
+            Store.catalogue.displayedContainers.applyFilters()
+            Driver.drawnAgain(win.contentItem)
+        }
         const round = () => {
-            for (const filter of ["a", ""]) {
-                Store.catalogue.displayedContainers.nameFilter = filter
-                Store.catalogue.displayedContainers.applyFilters()
-                Driver.drawnAgain(win.contentItem)
-            }
+            search("beta")
+            search("")
         }
         round()
         const made = spares.made
@@ -292,7 +296,11 @@ TestCase {
             round()
         compare(spares.made, made)
         // What waits in the spares is out of the accessibility tree.
+        search("beta")
         verify(spares.waiting.length > 0)
+        compare(Driver.accessibleCards(win).pooledExposed, 0)
+        search("")
+        compare(spares.made, made)
         compare(Driver.accessibleCards(win).pooledExposed, 0)
         // Every row in view shows its own entry in its own body.
         const m = Store.catalogue.displayedContainers
