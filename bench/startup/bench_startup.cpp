@@ -7,6 +7,7 @@
 // catalogue in the store) to stderr, in milliseconds since process creation.
 // `--save-catalogue DOCUMENT ADDRESS` only keeps DOCUMENT in the cache as the
 // launcher does after downloading it from ADDRESS, for a start with a saved copy.
+// Under callgrind every thread is counted up to that frame, not the exit after it.
 #include "MyApp.h"
 #include "ProcessClock.h"
 #include "Startup.h"
@@ -19,6 +20,12 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -111,6 +118,7 @@ int main(int argc, char *argv[])
             static bool printed = false;
             if (!syncedLoaded || std::exchange(printed, true))
                 return;
+            CALLGRIND_TOGGLE_COLLECT;
             std::printf("first frame: %.0f ms after process start\n", msSinceProcessStart());
             std::fflush(stdout);
             QMetaObject::invokeMethod(

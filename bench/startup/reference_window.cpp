@@ -1,11 +1,18 @@
 // The reference for the start-up figures: the smallest Qt Quick Controls
 // Material window with one label, started and timed as bench_startup times
-// the launcher (process creation to the first swapped frame).
+// the launcher (process creation to the first swapped frame); under callgrind
+// counted up to that frame.
 #include "ProcessClock.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <cstdio>
 
@@ -31,6 +38,7 @@ ApplicationWindow {
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &app,
         [] {
+            CALLGRIND_TOGGLE_COLLECT;
             std::printf("first frame: %.0f ms after process start\n", msSinceProcessStart());
             std::fflush(stdout);
             QCoreApplication::exit(0);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace corvane {
@@ -19,8 +19,8 @@ struct Launcher
     ~Launcher();
 
     std::unique_ptr<MyApp> root;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
+    std::unique_ptr<QQmlEngine> engine;
+    QQuickWindow *window = nullptr; // made from the engine's component, owned here
 };
 
 // The whole process allocates from one malloc arena; called first in main,

@@ -24,6 +24,8 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -133,6 +135,50 @@ QNetworkAccessManager &ContainerService::networkAccess()
     return *network;
 }
 
+namespace {
+
+// Below this many entries a second thread costs more than it saves.
+constexpr std::size_t kEntriesForTwoThreads = 256;
+
+struct Part
+{
+    ContainerService::Catalogue entries;
+    QString error; // the first entry that did not read, if any
+};
+
+// Entries [begin, end) of the document's members, in order, up to the first
+// that does not read. Each part has its own pool of shared texts.
+Part buildEntries(const json::object &members, const std::vector<std::string_view> &pictures,
+                  std::size_t begin, std::size_t end, const std::shared_ptr<PictureSpool> &spool)
+{
+    Part part;
+    part.entries.reserve(end - begin);
+    StringPool pool;
+    auto member = members.begin() + std::ptrdiff_t(begin);
+    for (std::size_t index = begin; index < end; ++index, ++member) {
+        const auto key = [&] {
+            return QString::fromUtf8(member->key().data(), qsizetype(member->key().size()));
+        };
+        if (!member->value().is_object()) {
+            part.error = QStringLiteral("Entry \"%1\" is not an object").arg(key());
+            return part;
+        }
+        const json::object &entry = member->value().get_object();
+        const std::string_view picture =
+            index < pictures.size() ? pictures[index] : std::string_view();
+        try {
+            part.entries.push_back(std::make_unique<ContainerModel>(
+                ContainerModel::fromJson(entry, picture, &pool, spool)));
+        } catch (const CatalogueError &invalid) {
+            part.error = QStringLiteral("Entry \"%1\": %2").arg(key(), invalid.message());
+            return part;
+        }
+    }
+    return part;
+}
+
+} // namespace
+
 ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view utf8, QString *error)
 {
     Catalogue result;
@@ -159,37 +205,44 @@ ContainerService::Catalogue ContainerService::parseCatalogue(std::string_view ut
         document = json::parse(utf8, ec, &memory, options);
         read.pictures.clear();
     }
-    StringPool pool;
-    std::shared_ptr<PictureSpool> spool;
-    result.reserve(document.get_object().size());
-    std::size_t index = 0;
-    for (auto &member : document.get_object()) {
-        if (!member.value().is_object()) {
-            *error =
-                QStringLiteral("Entry \"%1\" is not an object")
-                    .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())));
-            return result;
-        }
-        json::object &entry = member.value().get_object();
-        // The member's key names the entry, whatever "name" the entry carries.
-        entry["name"] = member.key();
-        const std::string_view picture =
-            index < read.pictures.size() ? read.pictures[index] : std::string_view();
-        ++index;
-        // Made with the first picture: a catalogue without any needs no file.
-        if (!spool && (!picture.empty() || read.pictures.empty()))
-            spool = std::make_shared<PictureSpool>();
-        try {
-            result.push_back(std::make_unique<ContainerModel>(
-                ContainerModel::fromJson(entry, picture, &pool, spool)));
-        } catch (const CatalogueError &invalid) {
-            *error =
-                QStringLiteral("Entry \"%1\": %2")
-                    .arg(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
-                         invalid.message());
-            return result;
-        }
+    json::object &members = document.get_object();
+    // The member's key names the entry, whatever "name" the entry carries. Set
+    // here, before the entries are built on two threads: the tree's memory is
+    // not to be shared between threads.
+    for (auto &member : members) {
+        if (member.value().is_object())
+            member.value().get_object()["name"] = member.key();
     }
+    // Made only for a catalogue with a picture: one without any needs no file.
+    std::shared_ptr<PictureSpool> spool;
+    if (!members.empty() &&
+        (read.pictures.empty() ||
+         std::any_of(read.pictures.begin(), read.pictures.end(),
+                     [](std::string_view picture) { return !picture.empty(); })))
+        spool = std::make_shared<PictureSpool>();
+    // A large catalogue's second half is built on a thread of its own: the GUI
+    // thread has mostly finished the window by then and waits for the entries.
+    const std::size_t count = members.size();
+    const std::size_t half = count >= kEntriesForTwoThreads ? count / 2 : count;
+    Part second;
+    std::future<void> secondDone;
+    if (half < count) {
+        secondDone = std::async(std::launch::async, [&] {
+            second = buildEntries(members, read.pictures, half, count, spool);
+        });
+    }
+    Part first = buildEntries(members, read.pictures, 0, half, spool);
+    if (secondDone.valid())
+        secondDone.get();
+    result = std::move(first.entries);
+    // Up to the first entry that did not read, as a single pass would stop there.
+    if (!first.error.isEmpty()) {
+        *error = first.error;
+        return result;
+    }
+    result.reserve(count);
+    std::move(second.entries.begin(), second.entries.end(), std::back_inserter(result));
+    *error = second.error;
     return result;
 }
 

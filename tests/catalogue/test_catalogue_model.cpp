@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace corvane;
@@ -409,6 +410,20 @@ private slots:
         QCOMPARE(again[0]->pictureBytes(), png);
         QCOMPARE(again[1]->pictureBytes(), png);
 
+        // A large document, read in two halves: every entry keeps its own picture.
+        const QByteArray other = png + QByteArray("other");
+        const std::string otherPic = fixtures::pictureText(other);
+        std::string large = "{";
+        for (int i = 0; i < 600; ++i) {
+            large += (i ? ",\"E" : "\"E") + std::to_string(1000 + i) +
+                     "\": " + with("\"picture\": \"" + (i % 3 ? pic : otherPic) + "\"");
+        }
+        const auto halves = parse(large + "}", &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(halves.size(), std::size_t(600));
+        for (std::size_t i = 0; i < halves.size(); ++i)
+            QCOMPARE(halves[i]->pictureBytes(), i % 3 ? png : other);
+
         // A picture that is an object makes the entry invalid, as any wrong type.
         parse("{\"A\": " + with("\"picture\": {\"x\": \"" + pic + "\"}") + "}", &error);
         QVERIFY(!error.isEmpty());
@@ -581,6 +596,29 @@ private slots:
         QTest::newRow("empty text") << QByteArray() << QStringList{} << true;
         QTest::newRow("cut short") << doc({{"A", ok}}).chopped(3) << QStringList{} << true;
         QTest::newRow("invalid UTF-8") << QByteArray("{\"A\xff\": {}}") << QStringList{} << true;
+        // Large documents are read in two halves: order, the stop and the
+        // entries kept hold wherever the bad entry lies.
+        const auto large = [&](int badAt, const std::string &badText) {
+            std::string s = "{";
+            QStringList kept;
+            bool stopped = false;
+            for (int i = 0; i < 600; ++i) {
+                const std::string key = "E" + std::to_string(1000 + i);
+                s += (i ? ",\"" : "\"") + key + "\":" + (i == badAt ? badText : ok);
+                stopped = stopped || i == badAt;
+                if (!stopped)
+                    kept.append(QString::fromStdString(key));
+            }
+            return std::pair{QByteArray::fromStdString(s + "}"), kept};
+        };
+        for (const auto &[row, badAt, badText] :
+             {std::tuple{"large, valid", -1, std::string()},
+              std::tuple{"large, invalid in the first half", 10, fixtures::text(bad)},
+              std::tuple{"large, invalid in the second half", 450, fixtures::text(bad)},
+              std::tuple{"large, not an object in the second half", 599, std::string("7")}}) {
+            const auto [document, kept] = large(badAt, badText);
+            QTest::newRow(row) << document << kept << (badAt >= 0);
+        }
         QTest::newRow("own name replaced by the key")
             << doc({{"Key", fixtures::text([] {
                          auto e = fixtures::minimalEntry();
